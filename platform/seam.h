@@ -1,4 +1,4 @@
-// seam.h -- hooks through which a test puts its own objects and clock in place of the platform's
+// seam.h -- hooks through which a test puts its own objects in place of the platform's
 #pragma once
 
 #include "platform/wintypes.h"
@@ -14,6 +14,3 @@ extern HRESULT (*directSoundCreateHook)(GUID *device, IDirectSound **directSound
                                         IUnknown *outer);
 extern HRESULT (*coCreateInstanceHook)(REFCLSID classId, IUnknown *outer, DWORD context,
                                        REFIID iid, LPVOID *object);
-
-// When set, GetTickCount returns what this returns instead of the steady clock.
-extern DWORD (*tickCountHook)(void);

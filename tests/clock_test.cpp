@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/seam.h"
+#include "platform/host.h"
 #include "shell/clock.h"
 
 namespace {
@@ -24,9 +24,11 @@ protected:
     void SetUp() override
     {
         reads = 0;
-        tickCountHook = ScriptedTick;
+        HostTable host;
+        host.readTicks = ScriptedTick;
+        InstallHost(&host);
     }
-    void TearDown() override { tickCountHook = nullptr; }
+    void TearDown() override { InstallHost(nullptr); }
 };
 
 TEST_F(ClockTest, MarkStoresAndReturnsTheTick)

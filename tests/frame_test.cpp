@@ -13,7 +13,7 @@
 #include "game/random.h"
 #include "game/world.h"
 #include "input/input.h"
-#include "platform/seam.h"
+#include "platform/host.h"
 #include "shell/entry.h"
 #include "tests/support/test_window.h"
 #include "tests/support/world_reset.h"
@@ -48,7 +48,9 @@ protected:
         TakeMessages(); // what an earlier test left in the queue
 
         tickReads = 0;
-        tickCountHook = CountingTick;
+        HostTable host;
+        host.readTicks = CountingTick;
+        InstallHost(&host);
         ResetWorld(1);
 
         backSurface = &back;
@@ -78,7 +80,7 @@ protected:
 
     void TearDown() override
     {
-        tickCountHook = nullptr;
+        InstallHost(nullptr);
         backSurface = primarySurface = nullptr;
         backgrounds[0] = explosionSheet = cursorSurface = nullptr;
         keyboardDevice = mouseDevice = nullptr;

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_window.h"
+#include "platform/host.h"
+#include "platform/window/window.h"
 #include "platform/winuser.h"
 #include "shell/entry.h"
 

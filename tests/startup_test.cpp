@@ -7,7 +7,7 @@
 #include "display/display.h"
 #include "game/world.h"
 #include "input/input.h"
-#include "platform/sdl_window.h"
+#include "platform/host.h"
 #include "platform/seam.h"
 #include "platform/winuser.h"
 #include "shell/entry.h"

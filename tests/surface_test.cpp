@@ -7,7 +7,7 @@
 
 #include "display/display.h"
 #include "display/surface.h"
-#include "platform/sdl_window.h"
+#include "platform/host.h"
 #include "platform/winuser.h"
 #include "shell/entry.h"
 #include "tests/display_reset.h"

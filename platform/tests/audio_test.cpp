@@ -10,7 +10,7 @@
 
 #include "platform/dmusic.h"
 #include "platform/dsound.h"
-#include "platform/live_objects.h"
+#include "platform/com/com_object.h"
 #include "platform/objbase.h"
 
 // Runs make() with the process's stderr going to a file, and returns what was written there.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ddraw.h"
-#include "platform/keyed_copy.h"
+#include "platform/ddraw/keyed_copy.h"
 #include "tests/support/test_window.h"
 
 namespace {

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "platform/ddraw.h"
-#include "platform/live_objects.h"
-#include "platform/present.h"
-#include "platform/screenshot.h"
+#include "platform/com/com_object.h"
+#include "platform/ddraw/present.h"
 #include "platform/seam.h"
 #include "tests/support/test_window.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ddraw.h"
-#include "platform/gdi_text.h"
+#include "platform/gdi/gdi.h"
 #include "tests/support/test_window.h"
 #include "platform/wingdi.h"
 

@@ -7,7 +7,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "input/input.h"
-#include "platform/live_objects.h"
+#include "platform/com/com_object.h"
 
 class LifetimeTest : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/present.h"
+#include "platform/ddraw/present.h"
 #include "tests/support/test_window.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "display/bmp.h"
 #include "display/display.h"
 #include "game/world.h"
-#include "platform/live_objects.h"
+#include "platform/com/com_object.h"
 #include "shell/entry.h"
 #include "shell/startup.h"
 #include "tests/support/test_window.h"

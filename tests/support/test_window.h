@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl_window.h"
+#include "platform/host.h"
+#include "platform/window/window.h"
 #include "platform/winuser.h"
 
 inline LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

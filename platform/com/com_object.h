@@ -1,0 +1,30 @@
+// com_object.h -- the reference count every platform object shares, and the count of those alive
+#pragma once
+
+#include "platform/wintypes.h"
+
+// Platform objects made and not yet freed by their last Release, so tests can see each one go.
+extern int liveObjectCount;
+
+// A platform object derives from this beside its interface to be counted from birth to free.
+struct LiveObject {
+    LiveObject() { liveObjectCount++; }
+    LiveObject(const LiveObject &) = delete;
+    LiveObject &operator=(const LiveObject &) = delete;
+    ~LiveObject() { liveObjectCount--; }
+};
+
+// An object behind an interface; what it holds is given back in its destructor.
+template <typename Interface>
+struct ComObject : Interface, LiveObject {
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override
+    {
+        ULONG left = --refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    ULONG refs = 1;
+};

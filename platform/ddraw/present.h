@@ -1,0 +1,34 @@
+// present.h -- puts a finished frame on the window, scaled to fit, and keeps a copy of it
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Palette;
+
+// From the host table, once at start-up: nothing shown when headless; a window rather than the
+// whole desktop at first; who sees each of the program's frames.
+void ConfigureDisplay(bool headless, bool windowed,
+                      void (*framePresented)(long number, const uint16_t *pixels, int width,
+                                             int height, int pitch));
+// Whether the display starts in a window rather than covering the desktop.
+bool StartsWindowed(void);
+
+// Makes the renderer that shows frames of the given size on window. False when one is already
+// open or the renderer cannot be made.
+bool OpenPresenter(SDL_Window *window, int width, int height);
+void ClosePresenter(void);
+bool IsPresenterOpen(void);
+// Shows frame (5.6.5, or palette indexes seen through palette). Never waits for the retrace.
+// A counted present is one of the program's frames (a flip, or a copy onto the window), the
+// ones screenshots are numbered by; fills and text on the primary surface show uncounted.
+bool PresentFrame(SDL_Surface *frame, SDL_Palette *palette, bool counted = false);
+// The program's frames presented so far.
+long PresentCount(void);
+// The last frame shown, 5.6.5, pitch bytes a row; null before the first present.
+const uint16_t *ShownFrame(int *width, int *height, int *pitch);
+// Makes window cover the desktop, or go back to the frame's own size; false when refused.
+bool CoverDesktop(SDL_Window *window, bool cover);
+// Between covering the desktop and the window's own size; false when no presenter is open.
+bool ToggleFullScreen(void);

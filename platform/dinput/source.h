@@ -1,0 +1,24 @@
+// source.h -- where the keyboard and mouse devices take their snapshots from (platform only)
+#pragma once
+
+#include "platform/dinput.h"
+
+// From the host table, once at start-up: what stands in for the desktop devices (a recorded
+// run), and who sees each snapshot (a recording). Null for each means none.
+void ConfigureInput(void (*readKeyboard)(BYTE keys[256]), void (*readMouse)(DIMOUSESTATE *mouse),
+                    void (*tapKeyboard)(const BYTE keys[256]),
+                    void (*tapMouse)(const DIMOUSESTATE *mouse));
+
+// Every GetDeviceState of an acquired keyboard or mouse comes through these two.
+// 256 bytes in DIK numbering, 0x80 for each key down now.
+void ReadKeyboardSnapshot(BYTE keys[256]);
+// The motion and wheel since the previous read, and the buttons down now.
+void ReadMouseSnapshot(DIMOUSESTATE *mouse);
+
+// The desktop's own devices, behind the two above when nothing stands in for them.
+void ReadDesktopKeyboard(BYTE keys[256]);
+void ReadDesktopMouse(DIMOUSESTATE *mouse);
+
+// The mouse's motion is gathered only between these two: the mouse device's Acquire and Unacquire.
+void StartMouseSource(void);
+void StopMouseSource(void);

@@ -1,0 +1,44 @@
+// host.h -- what the program around the game sets before WinMain: how frames are shown, where the
+// clock and the input come from, and who sees each frame (handed to the services once, at start-up)
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dinput.h"
+#include "platform/wintypes.h"
+
+// Every field may stay empty: the desktop, its devices and the system's clock are then used.
+struct HostTable {
+    // SDL's dummy video and audio drivers: nothing is shown or heard; frames are still made.
+    bool headless = false;
+    // Start in a 1024x768 window instead of covering the desktop.
+    bool windowed = false;
+    // Stands in for the system's millisecond count behind GetTickCount.
+    DWORD (*readTicks)(void) = nullptr;
+    // Stand in for the keyboard and the mouse behind their GetDeviceState.
+    void (*readKeyboard)(BYTE keys[256]) = nullptr;
+    void (*readMouse)(DIMOUSESTATE *mouse) = nullptr;
+    // See each snapshot as the game is given it, whatever its source.
+    void (*tapKeyboard)(const BYTE keys[256]) = nullptr;
+    void (*tapMouse)(const DIMOUSESTATE *mouse) = nullptr;
+    // Called with each of the program's frames as it is shown (a flip, or a copy onto the
+    // window), numbered from 1; pitch is in bytes and the pixels are 5.6.5.
+    void (*framePresented)(long number, const uint16_t *pixels, int width, int height,
+                           int pitch) = nullptr;
+    // Called when the player presses the screenshot key, F12.
+    void (*screenshotKey)(void) = nullptr;
+};
+
+// Gives each service the part of the table it uses; they keep their own copies, so the table
+// may go afterwards. Null gives back the defaults. Called before OpenWindowSystem.
+void InstallHost(const HostTable *table);
+
+// Starts SDL's video and events; false, with the reason in *why, when there is no display.
+bool OpenWindowSystem(const char **why);
+// Destroys what the window module made and stops SDL; after WinMain has returned.
+void CloseWindowSystem(void);
+
+// The system's own millisecond count, beneath whatever stands in for GetTickCount.
+DWORD SystemTickCount(void);
+// Asks the program's window to close, as the desktop's close button does; once is enough.
+void RequestClose(void);

@@ -1,0 +1,17 @@
+// replay.h -- plays a demo back: its virtual clock and its frames stand in for the devices
+#pragma once
+
+#include "platform/dinput.h"
+#include "runner/demo_file.h"
+
+// Takes the demo over (it is moved, not copied) and starts from its first frame.
+void StartReplay(Demo &&demo);
+// Lets the demo go; the readers below then give the empty snapshots of a finished demo.
+void StopReplay(void);
+
+// The demo's virtual clock: the start tick, then one more a read, so frames pass without waiting.
+DWORD ReplayTick(void);
+// The next frame's snapshots. Past the last frame they are empty, and the first such read asks
+// the window to close.
+void ReplayKeyboard(BYTE keys[256]);
+void ReplayMouse(DIMOUSESTATE *mouse);

@@ -1,0 +1,64 @@
+// run.cpp -- fills the host table from the options: the one place the run's sources are chosen
+#include "runner/run.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "runner/demo_file.h"
+#include "runner/record.h"
+#include "runner/replay.h"
+#include "runner/screenshot.h"
+
+static void OnFramePresented(long number, const uint16_t *pixels, int width, int height,
+                             int pitch)
+{
+    NotePresent(number, pixels, width, height, pitch);
+}
+
+bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
+{
+    *host = HostTable();
+    host->headless = options.headless;
+    host->windowed = options.windowed;
+
+    // Replay first: the demo's clock and frames stand in for the system's.
+    if (!options.replayPath.empty()) {
+        Demo demo;
+        if (!ReadDemo(options.replayPath, &demo, error))
+            return false;
+        StartReplay(std::move(demo));
+        host->readTicks = ReplayTick;
+        host->readKeyboard = ReplayKeyboard;
+        host->readMouse = ReplayMouse;
+    }
+    // The recording then sits above whichever clock and input the game is given, so that a
+    // run recorded while replaying writes the demo's own start tick and frames.
+    if (!options.recordPath.empty()) {
+        if (!StartRecording(options.recordPath, host->readTicks, error)) {
+            StopReplay();
+            return false;
+        }
+        host->readTicks = RecordTick;
+        host->tapKeyboard = RecordKeyboard;
+        host->tapMouse = RecordMouse;
+    }
+
+    PlanScreenshots(options.shots);
+    host->framePresented = OnFramePresented;
+    host->screenshotKey = RequestScreenshot;
+    return true;
+}
+
+int FinishRun(int status)
+{
+    std::string error;
+    if (!StopRecording(&error)) {
+        std::fprintf(stderr, "zaf: %s\n", error.c_str());
+        if (status == 0)
+            status = 1;
+    }
+    if (!AllScreenshotsSaved() && status == 0)
+        status = 1;
+    StopReplay();
+    return status;
+}

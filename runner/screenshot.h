@@ -1,0 +1,28 @@
+// screenshot.h -- saves the pictures of presented frames: those asked for by number, and F12's
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A picture to save: the one the given present made visible.
+struct ShotRequest {
+    long present;
+    std::string path;
+};
+
+// Writes 5.6.5 pixels as an uncompressed 24-bit BMP whose channels carry the pixel's own bits
+// in their top bits. False with the reason in *error.
+bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
+                     int pitch, std::string *error);
+// Where F12 saves: $XDG_DATA_HOME/zaf/screenshots, or ~/.local/share/zaf/screenshots.
+std::string ScreenshotFolder(void);
+
+// The numbered pictures this run must save; once, before the first present.
+void PlanScreenshots(const std::vector<ShotRequest> &shots);
+// The player's key: the next present is saved into ScreenshotFolder.
+void RequestScreenshot(void);
+// Each of the program's frames as it is shown; saves what was asked for it.
+void NotePresent(long number, const uint16_t *pixels, int width, int height, int pitch);
+// After the run: says on stderr which asked-for screenshots were not saved; true when all were.
+bool AllScreenshotsSaved(void);

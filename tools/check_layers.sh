@@ -1,0 +1,74 @@
+#!/bin/sh
+# check_layers.sh -- the layers keep apart: the game includes only the nine public platform
+# headers and its own; SDL stays inside platform/; platform/ never reaches up into runner/.
+# Usage: tools/check_layers.sh [source folder]; prints each violation as file:line and exits 1.
+set -u
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+
+PUBLIC="wintypes winbase winuser wingdi objbase ddraw dinput dsound dmusic"
+GAME="game shell display input audio"
+found=0
+
+# Report FILE:LINE: TEXT -- WHY
+report() {
+    echo "$1 -- $2"
+    found=1
+}
+
+# The quoted and angled includes of the C++ files under the given folders, as file:line:text.
+includes() {
+    for folder in "$@"; do
+        [ -d "$folder" ] || continue
+        find "$folder" \( -name '*.cpp' -o -name '*.h' \) -print | sort | while read -r file; do
+            grep -n '^[[:space:]]*#[[:space:]]*include' "$file" | sed "s|^|$file:|"
+        done
+    done
+}
+
+# The game: its own folders and the nine public platform headers, nothing else of ours, no SDL.
+includes $GAME | while IFS= read -r line; do
+    header=$(printf '%s\n' "$line" | sed -n 's/.*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p')
+    case "$header" in
+    SDL*|SDL2/*|fontconfig/*|ft2build.h|freetype/*)
+        echo "$line -- the game includes no SDL or font library header" ;;
+    platform/*/*)
+        echo "$line -- the game includes only the public platform headers" ;;
+    platform/*.h)
+        name=${header#platform/}
+        name=${name%.h}
+        case " $PUBLIC " in
+        *" $name "*) ;;
+        *) echo "$line -- platform/$name.h is not one of the nine public headers" ;;
+        esac ;;
+    runner/*|tests/*|tools/*)
+        echo "$line -- the game does not include the program around it" ;;
+    esac
+done > "${TMPDIR:-/tmp}/zaf-layers.$$"
+
+# The program around the game: the platform's top-level headers only, no SDL.
+includes runner | grep -v '^runner/tests/' | while IFS= read -r line; do
+    header=$(printf '%s\n' "$line" | sed -n 's/.*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p')
+    case "$header" in
+    SDL*|SDL2/*|fontconfig/*)
+        echo "$line -- the runner talks to SDL only through the platform" ;;
+    platform/*/*)
+        echo "$line -- the runner includes only the platform's top-level headers" ;;
+    esac
+done >> "${TMPDIR:-/tmp}/zaf-layers.$$"
+
+# The platform never includes the program around it.
+includes platform | while IFS= read -r line; do
+    case "$line" in
+    *'include "runner/'*|*'include <runner/'*)
+        echo "$line -- the platform does not reach up into runner/" ;;
+    esac
+done >> "${TMPDIR:-/tmp}/zaf-layers.$$"
+
+if [ -s "${TMPDIR:-/tmp}/zaf-layers.$$" ]; then
+    cat "${TMPDIR:-/tmp}/zaf-layers.$$"
+    found=1
+fi
+rm -f "${TMPDIR:-/tmp}/zaf-layers.$$"
+[ "$found" -eq 0 ] && echo "layers: clean"
+exit "$found"
