@@ -20,9 +20,7 @@ report() {
 includes() {
     for folder in "$@"; do
         [ -d "$folder" ] || continue
-        find "$folder" \( -name '*.cpp' -o -name '*.h' \) -print | sort | while read -r file; do
-            grep -n '^[[:space:]]*#[[:space:]]*include' "$file" | sed "s|^|$file:|"
-        done
+        grep -rn --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include' "$folder"
     done
 }
 
