@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "display/pixel.h"
 #include "game/random.h"
@@ -151,6 +153,13 @@ struct ForkCase {
     bool wantParentAlive;
 };
 
+void PrintTo(const ForkCase &c, std::ostream *out)
+{
+    *out << "parent in slot " << c.parentSlot << " on row " << c.parentY << ", fork wanted in slot "
+         << c.wantForkSlot << (c.wantVisitedThisPass ? " and stepped this pass" : "")
+         << (c.wantParentAlive ? ", parent alive" : ", parent retired");
+}
+
 class ForkTest : public testing::TestWithParam<ForkCase> {};
 
 TEST_P(ForkTest, ForkLandsInTheFirstFreeSlot)
@@ -187,11 +196,11 @@ TEST_P(ForkTest, ForkLandsInTheFirstFreeSlot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, ForkTest, testing::Values(
-    ForkCase{"after", 0, 100, 1, true, true},
-    ForkCase{"before", 3, 100, 0, false, true},
-    ForkCase{"own slot at the bottom row", 0, 767, 0, false, false},
-    ForkCase{"after a retiring parent", 2, 767, 2, false, false}),
-    [](const testing::TestParamInfo<ForkCase> &info) { return std::to_string(info.index); });
+    ForkCase{"FreeSlotAfterTheParent", 0, 100, 1, true, true},
+    ForkCase{"FreeSlotBeforeTheParent", 3, 100, 0, false, true},
+    ForkCase{"OwnSlotOfAParentRetiringOnTheBottomRow", 0, 767, 0, false, false},
+    ForkCase{"OwnSlotOfARetiringParentAfterTakenSlots", 2, 767, 2, false, false}),
+    [](const testing::TestParamInfo<ForkCase> &info) { return std::string(info.param.name); });
 
 TEST(Trails, ForkBornOnRow768IsRetiredOnItsFirstVisitUndrawn)
 {
