@@ -333,20 +333,36 @@ INSTANTIATE_TEST_SUITE_P(Damaged, BmpBadFileTest, ::testing::ValuesIn(BadFiles()
                              return info.param.name;
                          });
 
-class BmpRefusedDataTest : public BmpTest, public ::testing::WithParamInterface<const char *> {
+// A checked-in file the loader must refuse.
+struct RefusedFile {
+    const char *name;
+    const char *file;
+};
+
+static void PrintTo(const RefusedFile &c, std::ostream *out)
+{
+    *out << "tests/data/" << c.file;
+}
+
+class BmpRefusedDataTest : public BmpTest, public ::testing::WithParamInterface<RefusedFile> {
 };
 
 TEST_P(BmpRefusedDataTest, IsRefused)
 {
     int filesBefore = OpenFileCount();
-    EXPECT_EQ(0, ReadBmp(&image, DataFile(GetParam()).c_str()));
+    EXPECT_EQ(0, ReadBmp(&image, DataFile(GetParam().file).c_str()));
     EXPECT_EQ(nullptr, image.pixels);
     EXPECT_EQ(filesBefore, OpenFileCount());
 }
 
 // ImageMagick's compressed 8-bit file and its 4-bit file, and a file that is not there.
 INSTANTIATE_TEST_SUITE_P(ImageMagick, BmpRefusedDataTest,
-                         ::testing::Values("pal8rle.bmp", "pal4.bmp", "no-such-file.bmp"));
+                         ::testing::Values(RefusedFile{"RunLengthEncoded8Bit", "pal8rle.bmp"},
+                                           RefusedFile{"FourBitPalette", "pal4.bmp"},
+                                           RefusedFile{"MissingFile", "no-such-file.bmp"}),
+                         [](const ::testing::TestParamInfo<RefusedFile> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FlipRowsTest, TurnsRowsAndLeavesNoRowsAlone)
 {

@@ -411,7 +411,24 @@ static void PrintTo(const LogCase &c, std::ostream *out)
     *out << c.name;
 }
 
+// The log goes to a file of the test's own, closed with the test.
 class DisplayLogTest : public OpenTest, public ::testing::WithParamInterface<LogCase> {
+protected:
+    void SetUp() override
+    {
+        OpenTest::SetUp();
+        log = tmpfile();
+        ASSERT_NE(nullptr, log);
+    }
+    void TearDown() override
+    {
+        logStream = nullptr;
+        if (log)
+            fclose(log);
+        OpenTest::TearDown();
+    }
+
+    FILE *log = nullptr;
 };
 
 TEST_P(DisplayLogTest, LogsBitCountAndLayout)
@@ -425,16 +442,12 @@ TEST_P(DisplayLogTest, LogsBitCountAndLayout)
                 format->dwRGBBitCount = c.bits;
             return c.queryResult;
         }));
-    FILE *log = tmpfile();
-    ASSERT_NE(nullptr, log);
     logStream = log;
 
     OpenDisplay(1024, 768, 16, 0);
-    logStream = nullptr;
     char text[128] = {};
     rewind(log);
     size_t got = fread(text, 1, sizeof text - 1, log);
-    fclose(log);
     EXPECT_EQ(std::string(c.expected), std::string(text, got));
     EXPECT_EQ((int)c.bits, pixelBits);
     CloseDisplay();

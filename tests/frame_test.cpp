@@ -81,9 +81,12 @@ protected:
     void TearDown() override
     {
         InstallHost(nullptr);
+        mainWindow = nullptr;
         backSurface = primarySurface = nullptr;
         backgrounds[0] = explosionSheet = cursorSurface = nullptr;
         keyboardDevice = mouseDevice = nullptr;
+        lockedBack = nullptr;
+        lockedBackPitch = 0;
     }
 
     void HoldButtonAndMove(int32_t dx, int32_t dy)

@@ -71,7 +71,13 @@ protected:
         onFrame = nullptr;
         frames = 0;
     }
-    void TearDown() override { CloseWindowSystem(); }
+    void TearDown() override
+    {
+        // WinMain keeps the window and the instance it was given; both go with the test.
+        mainWindow = nullptr;
+        appInstance = nullptr;
+        CloseWindowSystem();
+    }
 
     int Run() { return WinMain(reinterpret_cast<HINSTANCE>(this), nullptr, (LPSTR) "", 1); }
 };

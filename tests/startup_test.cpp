@@ -50,10 +50,36 @@ UINT QuitCode()
     return msg.message == WM_QUIT ? (UINT)msg.wParam : (UINT)-1;
 }
 
-TEST(StartUp, WithoutADisplayItSaysSoAsksToQuitWithStatusOneAndOpensNothingElse)
+IDirectDraw7 *fakeDirectDraw = nullptr;
+
+HRESULT HandOutFake(GUID *, LPVOID *object, REFIID, IUnknown *)
 {
-    mainWindow = TestWindow();
-    ASSERT_NE(nullptr, mainWindow);
+    *object = fakeDirectDraw;
+    return DD_OK;
+}
+
+// Each test puts its own DirectDraw and DirectInput in place; whatever it got to, the next
+// test starts with the real entry points and a closed display.
+class StartUp : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        inputCreations = 0;
+        mainWindow = TestWindow();
+        ASSERT_NE(nullptr, mainWindow);
+    }
+    void TearDown() override
+    {
+        directDrawCreateHook = nullptr;
+        directInputCreateHook = nullptr;
+        fakeDirectDraw = nullptr;
+        mainWindow = nullptr;
+        ResetDisplay(); // the fakes go with the test
+    }
+};
+
+TEST_F(StartUp, WithoutADisplayItSaysSoAsksToQuitWithStatusOneAndOpensNothingElse)
+{
     directDrawCreateHook = RefuseDirectDraw;
     directInputCreateHook = CountInput;
 
@@ -68,23 +94,11 @@ TEST(StartUp, WithoutADisplayItSaysSoAsksToQuitWithStatusOneAndOpensNothingElse)
 
     // Shut-down after it finds nothing to release and calls through no null reference.
     EXPECT_EQ(1, GameStop(nullptr));
-    directDrawCreateHook = nullptr;
-    directInputCreateHook = nullptr;
-}
-
-IDirectDraw7 *fakeDirectDraw = nullptr;
-
-HRESULT HandOutFake(GUID *, LPVOID *object, REFIID, IUnknown *)
-{
-    *object = fakeDirectDraw;
-    return DD_OK;
 }
 
 // Every frame starts by copying the background: without its surface no frame could be shown.
-TEST(StartUp, WithoutABackgroundSurfaceItAsksToQuitWithStatusOne)
+TEST_F(StartUp, WithoutABackgroundSurfaceItAsksToQuitWithStatusOne)
 {
-    mainWindow = TestWindow();
-    ASSERT_NE(nullptr, mainWindow);
     NiceMock<MockDirectDraw> draw;
     NiceMock<MockSurface> primary, back;
     NiceMock<MockClipper> clipper;
@@ -109,9 +123,6 @@ TEST(StartUp, WithoutABackgroundSurfaceItAsksToQuitWithStatusOne)
     EXPECT_EQ(1u, QuitCode());
 
     GameStop(nullptr);
-    directDrawCreateHook = nullptr;
-    directInputCreateHook = nullptr;
-    ResetDisplay(); // the fakes go with this test
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 
 #include "display/display.h"
 #include "display/surface.h"
@@ -27,11 +28,25 @@ protected:
     void SetUp() override
     {
         ResetDisplay();
+        savedMainWindow = mainWindow;
         directDraw = &draw;
         primarySurface = &primary;
         backSurface = &back;
     }
-    void TearDown() override { ResetDisplay(); }
+    void TearDown() override
+    {
+        mainWindow = savedMainWindow;
+        if (liveWindow)
+            DestroyWindow(liveWindow);
+        if (windowSystemOpen)
+            CloseWindowSystem();
+        ResetDisplay();
+    }
+
+    // A test that needs a real window opens the window system and makes one here.
+    HWND savedMainWindow = nullptr;
+    bool windowSystemOpen = false;
+    HWND liveWindow = nullptr;
 
     StrictMock<MockDirectDraw> draw;
     StrictMock<MockSurface> primary;
@@ -40,13 +55,14 @@ protected:
 };
 
 struct KeyCase {
+    const char *name;
     int colorKey;
     DWORD expected;
 };
 
 static void PrintTo(const KeyCase &c, std::ostream *out)
 {
-    *out << "key 0x" << std::hex << c.colorKey;
+    *out << "key " << c.colorKey << " gives 0x" << std::hex << std::uppercase << c.expected;
 }
 
 class MakeSurfaceTest : public SurfaceTest, public ::testing::WithParamInterface<KeyCase> {
@@ -75,8 +91,13 @@ TEST_P(MakeSurfaceTest, DescribesAnOffscreenSurfaceAndKeysItsLow16Bits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MakeSurfaceTest,
-                         ::testing::Values(KeyCase{0, 0}, KeyCase{0x12345, 0x2345},
-                                           KeyCase{0xF81F, 0xF81F}, KeyCase{-1, 0xFFFF}));
+                         ::testing::Values(KeyCase{"Black", 0, 0},
+                                           KeyCase{"BitsAbove16Dropped", 0x12345, 0x2345},
+                                           KeyCase{"SixteenBitKeyKeptWhole", 0xF81F, 0xF81F},
+                                           KeyCase{"MinusOneKeysAll16Bits", -1, 0xFFFF}),
+                         [](const ::testing::TestParamInfo<KeyCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SurfaceTest, MakeSurfaceGivesNullAndKeysNothingWhenCreationFails)
 {
@@ -221,17 +242,17 @@ static LRESULT QuietWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 TEST_F(SurfaceTest, WindowedCopyFollowsALiveWindow)
 {
     const char *why = "";
-    ASSERT_TRUE(OpenWindowSystem(&why)) << why;
+    windowSystemOpen = OpenWindowSystem(&why);
+    ASSERT_TRUE(windowSystemOpen) << why;
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = QuietWindowProc;
     windowClass.lpszClassName = "SURFACETEST";
     RegisterClassExA(&windowClass);
-    HWND window = CreateWindowExA(0, "SURFACETEST", "test", WS_POPUP, 100, 50, 640, 480,
-                                  nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, window);
-    HWND saved = mainWindow;
-    mainWindow = window;
+    liveWindow = CreateWindowExA(0, "SURFACETEST", "test", WS_POPUP, 100, 50, 640, 480, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, liveWindow);
+    mainWindow = liveWindow;
     windowedMode = 1;
     displayWidth = 640;
     displayHeight = 480;
@@ -240,9 +261,6 @@ TEST_F(SurfaceTest, WindowedCopyFollowsALiveWindow)
         .WillOnce(DoAll(SaveArgPointee<0>(&dest), Return(DD_OK)));
 
     EXPECT_EQ(1, ShowFrame());
-    mainWindow = saved;
-    DestroyWindow(window);
-    CloseWindowSystem();
     EXPECT_TRUE(dest.left == 100 && dest.top == 50 && dest.right == 740 && dest.bottom == 530)
         << "expected (100, 50, 740, 530), got (" << dest.left << ", " << dest.top << ", "
         << dest.right << ", " << dest.bottom << ")";

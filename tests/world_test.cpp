@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "display/pixel.h"
 #include "game/random.h"
@@ -71,14 +73,27 @@ void PlaceTrail(int slot, int32_t x, int32_t y, int32_t accumX = 0, int32_t accu
     t.color = 0x1234;
 }
 
-TEST(Generator, FollowsTheRuntimeRule)
+// The world and the generator are the process's; each test sets them as it needs, and leaves
+// them as start-up would for the next.
+class WorldTest : public testing::Test {
+protected:
+    void TearDown() override { ResetWorld(1); }
+};
+
+class Generator : public WorldTest {};
+class Trails : public WorldTest {};
+class Explosions : public WorldTest {};
+class Cursor : public WorldTest {};
+class World : public WorldTest {};
+
+TEST_F(Generator, FollowsTheRuntimeRule)
 {
     game::srand(1);
     for (int want : {41, 18467, 6334, 26500, 19169})
         EXPECT_EQ(want, game::rand());
 }
 
-TEST(Trails, SpawnDrawsColumnSpeedsDirectionAndGreyInThatOrder)
+TEST_F(Trails, SpawnDrawsColumnSpeedsDirectionAndGreyInThatOrder)
 {
     ResetWorld(7);
     int draws[5];
@@ -97,7 +112,7 @@ TEST(Trails, SpawnDrawsColumnSpeedsDirectionAndGreyInThatOrder)
     EXPECT_EQ(Pack565(g, g, g), t.color);
 }
 
-TEST(Trails, ButtonHeldSpawnsATrailEveryFrameAndAnExplosionEverySixth)
+TEST_F(Trails, ButtonHeldSpawnsATrailEveryFrameAndAnExplosionEverySixth)
 {
     ResetWorld(99);
     int placedIn[4] = {};
@@ -117,7 +132,7 @@ TEST(Trails, ButtonHeldSpawnsATrailEveryFrameAndAnExplosionEverySixth)
     EXPECT_EQ(trails[24].speedX, trails[24].accumX);
 }
 
-TEST(Trails, AllSlotsAreLiveWithin150HeldFrames)
+TEST_F(Trails, AllSlotsAreLiveWithin150HeldFrames)
 {
     ResetWorld(5);
     MoveCursor(2000, 2000); // explosions in the far corner erase nothing
@@ -126,7 +141,7 @@ TEST(Trails, AllSlotsAreLiveWithin150HeldFrames)
     EXPECT_EQ(MAX_TRAILS, LiveTrails());
 }
 
-TEST(Trails, ForkWithNoFreeSlotCostsOnlyItsRoll)
+TEST_F(Trails, ForkWithNoFreeSlotCostsOnlyItsRoll)
 {
     ResetWorld(1);
     for (int slot = 0; slot < MAX_TRAILS; slot++)
@@ -151,7 +166,14 @@ struct ForkCase {
     bool wantParentAlive;
 };
 
-class ForkTest : public testing::TestWithParam<ForkCase> {};
+void PrintTo(const ForkCase &c, std::ostream *out)
+{
+    *out << "parent in slot " << c.parentSlot << " on row " << c.parentY << ", fork wanted in slot "
+         << c.wantForkSlot << (c.wantVisitedThisPass ? " and stepped this pass" : "")
+         << (c.wantParentAlive ? ", parent alive" : ", parent retired");
+}
+
+class ForkTest : public WorldTest, public testing::WithParamInterface<ForkCase> {};
 
 TEST_P(ForkTest, ForkLandsInTheFirstFreeSlot)
 {
@@ -187,13 +209,13 @@ TEST_P(ForkTest, ForkLandsInTheFirstFreeSlot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, ForkTest, testing::Values(
-    ForkCase{"after", 0, 100, 1, true, true},
-    ForkCase{"before", 3, 100, 0, false, true},
-    ForkCase{"own slot at the bottom row", 0, 767, 0, false, false},
-    ForkCase{"after a retiring parent", 2, 767, 2, false, false}),
-    [](const testing::TestParamInfo<ForkCase> &info) { return std::to_string(info.index); });
+    ForkCase{"FreeSlotAfterTheParent", 0, 100, 1, true, true},
+    ForkCase{"FreeSlotBeforeTheParent", 3, 100, 0, false, true},
+    ForkCase{"OwnSlotOfAParentRetiringOnTheBottomRow", 0, 767, 0, false, false},
+    ForkCase{"OwnSlotOfARetiringParentAfterTakenSlots", 2, 767, 2, false, false}),
+    [](const testing::TestParamInfo<ForkCase> &info) { return std::string(info.param.name); });
 
-TEST(Trails, ForkBornOnRow768IsRetiredOnItsFirstVisitUndrawn)
+TEST_F(Trails, ForkBornOnRow768IsRetiredOnItsFirstVisitUndrawn)
 {
     ResetWorld(1);
     PlaceTrail(0, 300, 767, 0, 58);
@@ -206,7 +228,7 @@ TEST(Trails, ForkBornOnRow768IsRetiredOnItsFirstVisitUndrawn)
     EXPECT_EQ(0, trails[0].head) << "a head-only trail draws no pixel";
 }
 
-TEST(Trails, VerticalStepToRow768RetiresWithoutAFork)
+TEST_F(Trails, VerticalStepToRow768RetiresWithoutAFork)
 {
     ResetWorld(1);
     PlaceTrail(0, 300, 767, 0, 58);
@@ -215,7 +237,7 @@ TEST(Trails, VerticalStepToRow768RetiresWithoutAFork)
     EXPECT_EQ(0, LiveTrails());
 }
 
-TEST(Trails, HeadWrapsAtBothSideEdgesOnTheSameRow)
+TEST_F(Trails, HeadWrapsAtBothSideEdgesOnTheSameRow)
 {
     struct Case {
         int32_t x;
@@ -233,7 +255,7 @@ TEST(Trails, HeadWrapsAtBothSideEdgesOnTheSameRow)
     }
 }
 
-TEST(Trails, SlowestTrailAlternatesStepsAndRetiresWithHead1536)
+TEST_F(Trails, SlowestTrailAlternatesStepsAndRetiresWithHead1536)
 {
     ResetWorld(1);
     PlaceTrail(0, 512, 0);
@@ -256,7 +278,7 @@ TEST(Trails, SlowestTrailAlternatesStepsAndRetiresWithHead1536)
     EXPECT_EQ(768, trails[0].ys[1536]);
 }
 
-TEST(Explosions, ShowsEachPictureFifteenFramesAndLives240)
+TEST_F(Explosions, ShowsEachPictureFifteenFramesAndLives240)
 {
     ResetWorld(1);
     framesSinceExplosion = 6;
@@ -273,7 +295,7 @@ TEST(Explosions, ShowsEachPictureFifteenFramesAndLives240)
     EXPECT_EQ(0, explosions[0].active) << "free from frame N+240";
 }
 
-TEST(Explosions, FullTablePlacesTheNextInTheFirstFrameASlotIsFree)
+TEST_F(Explosions, FullTablePlacesTheNextInTheFirstFrameASlotIsFree)
 {
     ResetWorld(1);
     for (Explosion &e : explosions) {
@@ -294,7 +316,7 @@ TEST(Explosions, FullTablePlacesTheNextInTheFirstFrameASlotIsFree)
     EXPECT_EQ(1, framesSinceExplosion);
 }
 
-TEST(Explosions, CollisionRectangleIncludesLeftAndTopEdgesOnly)
+TEST_F(Explosions, CollisionRectangleIncludesLeftAndTopEdgesOnly)
 {
     ResetWorld(1);
     MoveCursor(-512, -384);
@@ -320,7 +342,7 @@ TEST(Explosions, CollisionRectangleIncludesLeftAndTopEdgesOnly)
         EXPECT_EQ(c.erased, trails[slot++].active == 0) << "head (" << c.x << ", " << c.y << ")";
 }
 
-TEST(Explosions, TrailsAreNotErasedByFreeExplosions)
+TEST_F(Explosions, TrailsAreNotErasedByFreeExplosions)
 {
     ResetWorld(1);
     explosions[0].destRect = RECT{0, 0, 100, 100};
@@ -330,7 +352,7 @@ TEST(Explosions, TrailsAreNotErasedByFreeExplosions)
     EXPECT_EQ(1, trails[0].active);
 }
 
-TEST(Cursor, PictureChangesEveryEighthFrameStartingWithTheFirst)
+TEST_F(Cursor, PictureChangesEveryEighthFrameStartingWithTheFirst)
 {
     ResetWorld(1);
     for (int frame = 1; frame <= 24; frame++) {
@@ -342,7 +364,7 @@ TEST(Cursor, PictureChangesEveryEighthFrameStartingWithTheFirst)
     }
 }
 
-TEST(Cursor, MovesClampedToTheLimitsWithoutWrapping)
+TEST_F(Cursor, MovesClampedToTheLimitsWithoutWrapping)
 {
     struct Case {
         int32_t fromX, fromY, dx, dy, wantX, wantY;
@@ -367,7 +389,7 @@ TEST(Cursor, MovesClampedToTheLimitsWithoutWrapping)
     }
 }
 
-TEST(Cursor, ExplosionIsCentredWhereTheCursorIsDrawnThisFrame)
+TEST_F(Cursor, ExplosionIsCentredWhereTheCursorIsDrawnThisFrame)
 {
     ResetWorld(1);
     AdvanceFrame(false, 40, -30); // moves the cursor to (552, 354) for the next frame
@@ -377,7 +399,7 @@ TEST(Cursor, ExplosionIsCentredWhereTheCursorIsDrawnThisFrame)
     EXPECT_EQ(354 - 8, explosions[0].y);
 }
 
-TEST(World, NothingAdvancesUnlessRunning)
+TEST_F(World, NothingAdvancesUnlessRunning)
 {
     ResetWorld(1);
     gameState = 0;

@@ -54,9 +54,47 @@ TEST(ComTest, StartsAreCountedAndObjectsNeedCom)
     CoUninitialize();
 }
 
+// SDL takes its audio driver from the environment; a test that names one gives back what was
+// there before it.
+class AudioDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *driver = getenv("SDL_AUDIODRIVER");
+        hadDriver = driver != nullptr;
+        savedDriver = driver ? driver : "";
+    }
+    void TearDown() override
+    {
+        if (hadDriver)
+            setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+
+    bool hadDriver = false;
+    std::string savedDriver;
+};
+
+class MusicObjectTest : public AudioDriverTest {
+protected:
+    void TearDown() override
+    {
+        // COM closed for what follows, however far the test got.
+        while (CoInitialize(nullptr) == S_FALSE) {
+            CoUninitialize();
+            CoUninitialize();
+        }
+        CoUninitialize();
+        AudioDriverTest::TearDown();
+    }
+};
+
+class SoundObjectTest : public AudioDriverTest {};
+
 // The performance takes its own reference to the sound object at Init and gives it back at
 // CloseDown, so either may be released first.
-TEST(MusicObjectTest, PerformanceHoldsTheSoundUntilCloseDown)
+TEST_F(MusicObjectTest, PerformanceHoldsTheSoundUntilCloseDown)
 {
     ASSERT_EQ(0, liveObjectCount);
     setenv("SDL_AUDIODRIVER", "dummy", 1); // an output every machine has
@@ -76,22 +114,20 @@ TEST(MusicObjectTest, PerformanceHoldsTheSoundUntilCloseDown)
     EXPECT_EQ(1, liveObjectCount) << "CloseDown kept the sound object";
     EXPECT_EQ(0u, performance->Release());
     EXPECT_EQ(0, liveObjectCount);
-    CoUninitialize();
 }
 
-TEST(SoundObjectTest, NoDriverFailsAndLeavesAudioClosed)
+TEST_F(SoundObjectTest, NoDriverFailsAndLeavesAudioClosed)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     IDirectSound *sound = reinterpret_cast<IDirectSound *>(1);
     EXPECT_EQ(DSERR_NODRIVER, DirectSoundCreate(nullptr, &sound, nullptr));
     EXPECT_EQ(nullptr, sound);
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 // With no sound card the ALSA library complains on stderr when asked to open one. Whatever
 // output this machine has, opening the default one prints nothing.
-TEST(SoundObjectTest, DefaultOutputKeepsStderrClean)
+TEST_F(SoundObjectTest, DefaultOutputKeepsStderrClean)
 {
     unsetenv("SDL_AUDIODRIVER");
     HRESULT result = S_OK;
@@ -101,7 +137,6 @@ TEST(SoundObjectTest, DefaultOutputKeepsStderrClean)
         if (sound)
             sound->Release();
     });
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_TRUE(result == DS_OK || result == DSERR_NODRIVER) << "result 0x" << std::hex << result;
     EXPECT_EQ("", printed);
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));

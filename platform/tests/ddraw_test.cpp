@@ -254,13 +254,17 @@ HRESULT StandIn(GUID *, LPVOID *made, REFIID, IUnknown *)
     return S_FALSE;
 }
 
-TEST(DirectDrawCreate, CallsTheHookWhenOneIsSet)
+class DirectDrawCreate : public ::testing::Test {
+protected:
+    void TearDown() override { directDrawCreateHook = nullptr; }
+};
+
+TEST_F(DirectDrawCreate, CallsTheHookWhenOneIsSet)
 {
     directDrawCreateHook = StandIn;
     LPVOID made = nullptr;
     EXPECT_EQ(DirectDrawCreateEx(nullptr, &made, IID_IDirectDraw7, nullptr), S_FALSE);
     EXPECT_EQ(made, (LPVOID)0x5A);
-    directDrawCreateHook = nullptr;
 }
 
 } // namespace

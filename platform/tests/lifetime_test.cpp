@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -13,12 +14,29 @@ class LifetimeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        const char *driver = getenv("SDL_AUDIODRIVER");
+        hadDriver = driver != nullptr;
+        savedDriver = driver ? driver : "";
         // Every machine has SDL's dummy audio output, so the sound object opens everywhere.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
     }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void TearDownTestSuite()
+    {
+        SDL_Quit();
+        if (hadDriver)
+            setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+
+    // The driver the environment named before the suite.
+    static bool hadDriver;
+    static std::string savedDriver;
 };
+
+bool LifetimeTest::hadDriver = false;
+std::string LifetimeTest::savedDriver;
 
 // The services open as start-up opens them and close as shut-down closes them; the sound
 // object, released by the sound layer first, lives on in the performance until it closes.

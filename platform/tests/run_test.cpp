@@ -29,12 +29,32 @@ uint16_t TopLeft(IDirectDrawSurface7 *surface)
     return pixel;
 }
 
-TEST(WholeRun, StartsEverythingAndFreesEverythingItMade)
+// The run reads the pictures from the source folder; the test gives back the folder it was
+// started in and the window it borrowed.
+class WholeRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, getcwd(home, sizeof home));
+        mainWindow = TestWindow();
+        ASSERT_NE(nullptr, mainWindow);
+        const char *source = getenv("ZAF_SOURCE_DIR");
+        ASSERT_NE(nullptr, source);
+        ASSERT_EQ(0, chdir(source)) << "the pictures are read from the source folder";
+    }
+    void TearDown() override
+    {
+        mainWindow = nullptr;
+        if (home[0]) {
+            EXPECT_EQ(0, chdir(home));
+        }
+    }
+
+    char home[4096] = {};
+};
+
+TEST_F(WholeRun, StartsEverythingAndFreesEverythingItMade)
 {
-    mainWindow = TestWindow();
-    ASSERT_NE(nullptr, mainWindow);
-    const char *source = getenv("ZAF_SOURCE_DIR");
-    ASSERT_EQ(0, chdir(source)) << "the pictures are read from the source folder";
     int before = liveObjectCount;
 
     ASSERT_EQ(1, GameStart(nullptr));

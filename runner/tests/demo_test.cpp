@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -57,9 +58,17 @@ TEST(DemoParse, ReadsHeaderFramesKeysCommentsAndBlankLinesAnywhere)
 }
 
 struct BadDemo {
+    const char *name;
     const char *text;
     const char *want;
 };
+
+// The demo's text with its line ends shown, then the part of the error the case looks for.
+void PrintTo(const BadDemo &c, std::ostream *out)
+{
+    *out << testing::PrintToString(std::string(c.text)) << " refused with "
+         << testing::PrintToString(std::string(c.want));
+}
 
 class BadDemoTest : public testing::TestWithParam<BadDemo> {};
 
@@ -72,21 +81,23 @@ TEST_P(BadDemoTest, NamesTheFileAndTheLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadDemoTest, testing::Values(
-    BadDemo{"", "bad.dem:0: empty"},
-    BadDemo{"zaf-demo 2\nstart-tick 1\n", "bad.dem:1: not a demo"},
-    BadDemo{"ZAF-DEMO 1\n", "bad.dem:1: not a demo"},
-    BadDemo{"zaf-demo 1\n", "no start-tick"},
-    BadDemo{"zaf-demo 1\nstart-tick -1\n", "bad.dem:2: expected 'start-tick'"},
-    BadDemo{"zaf-demo 1\nstart-tick 4294967296\n", "bad.dem:2:"},
-    BadDemo{"zaf-demo 1\nstart-tick 12 13\n", "bad.dem:2:"},
-    BadDemo{"zaf-demo 1\nstart-tick 5\n0 0 0\n", "bad.dem:3: a frame needs"},
-    BadDemo{"zaf-demo 1\nstart-tick 5\n# c\n\n2147483648 0 0 0\n", "bad.dem:5: motion '2147483648'"},
-    BadDemo{"zaf-demo 1\nstart-tick 5\n0 1.5 0 0\n", "bad.dem:3: motion '1.5'"},
-    BadDemo{"zaf-demo 1\nstart-tick 5\n0 0 0 16\n", "bad.dem:3: buttons '16'"},
-    BadDemo{"zaf-demo 1\nstart-tick 5\n0 0 0 1 1\n", "bad.dem:3: key '1'"},
-    BadDemo{"zaf-demo 1\nstart-tick 5\n0 0 0 1 0x\n", "bad.dem:3: key '0x'"},
-    BadDemo{"zaf-demo 1\nstart-tick 5\n0 0 0 1 00\n", "bad.dem:3: key '00'"},
-    BadDemo{"zaf-demo 1\nstart-tick 5\n0 0 0 1 100\n", "bad.dem:3: key '100'"}));
+    BadDemo{"EmptyText", "", "bad.dem:0: empty"},
+    BadDemo{"AnotherVersion", "zaf-demo 2\nstart-tick 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"HeaderInCapitals", "ZAF-DEMO 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"NoStartTick", "zaf-demo 1\n", "no start-tick"},
+    BadDemo{"NegativeStartTick", "zaf-demo 1\nstart-tick -1\n", "bad.dem:2: expected 'start-tick'"},
+    BadDemo{"StartTickPast32Bits", "zaf-demo 1\nstart-tick 4294967296\n", "bad.dem:2:"},
+    BadDemo{"StartTickWithTwoNumbers", "zaf-demo 1\nstart-tick 12 13\n", "bad.dem:2:"},
+    BadDemo{"FrameOfThreeFields", "zaf-demo 1\nstart-tick 5\n0 0 0\n", "bad.dem:3: a frame needs"},
+    BadDemo{"MotionPast32BitsCountsCommentAndBlankLines",
+            "zaf-demo 1\nstart-tick 5\n# c\n\n2147483648 0 0 0\n", "bad.dem:5: motion '2147483648'"},
+    BadDemo{"FractionalMotion", "zaf-demo 1\nstart-tick 5\n0 1.5 0 0\n", "bad.dem:3: motion '1.5'"},
+    BadDemo{"ButtonsPastFourBits", "zaf-demo 1\nstart-tick 5\n0 0 0 16\n", "bad.dem:3: buttons '16'"},
+    BadDemo{"KeyOfOneDigit", "zaf-demo 1\nstart-tick 5\n0 0 0 1 1\n", "bad.dem:3: key '1'"},
+    BadDemo{"KeyNotHexadecimal", "zaf-demo 1\nstart-tick 5\n0 0 0 1 0x\n", "bad.dem:3: key '0x'"},
+    BadDemo{"KeyCodeZero", "zaf-demo 1\nstart-tick 5\n0 0 0 1 00\n", "bad.dem:3: key '00'"},
+    BadDemo{"KeyOfThreeDigits", "zaf-demo 1\nstart-tick 5\n0 0 0 1 100\n", "bad.dem:3: key '100'"}),
+    [](const testing::TestParamInfo<BadDemo> &info) { return std::string(info.param.name); });
 
 TEST(DemoParse, MissingFileIsAnError)
 {

@@ -1,6 +1,7 @@
 // options_test.cpp -- the command line: what each option sets and what is refused
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,19 @@ TEST(Options, HelpAndVersionPrintAndEnd)
 }
 
 struct BadCase {
+    const char *name;
     std::vector<std::string> words;
     const char *wantInError;
 };
+
+// The command line as typed, then the part of the error the case looks for.
+void PrintTo(const BadCase &c, std::ostream *out)
+{
+    *out << "zaf";
+    for (const std::string &w : c.words)
+        *out << " " << (w.empty() ? "''" : w);
+    *out << " refused with " << testing::PrintToString(std::string(c.wantInError));
+}
 
 class BadOptions : public testing::TestWithParam<BadCase> {};
 
@@ -77,17 +88,23 @@ TEST_P(BadOptions, AreRefusedWithAReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadOptions, testing::Values(
-    BadCase{{"--fullscreen"}, "unknown option '--fullscreen'"},
-    BadCase{{"window"}, "unknown option 'window'"},
-    BadCase{{"--record"}, "--record needs a file name"},
-    BadCase{{"--replay", ""}, "--replay needs a file name"},
-    BadCase{{"--record", "a", "--record", "b"}, "given twice"},
-    BadCase{{"--record", "a", "--replay", "a"}, "same file"},
-    BadCase{{"--screenshot", "5"}, "needs a present number and a file name"},
-    BadCase{{"--screenshot", "0", "a.bmp"}, "'0' is not a present number"},
-    BadCase{{"--screenshot", "-3", "a.bmp"}, "'-3' is not a present number"},
-    BadCase{{"--screenshot", "7x", "a.bmp"}, "'7x' is not a present number"},
-    BadCase{{"--screenshot", "99999999999999999999999", "a.bmp"}, "is not a present number"},
-    BadCase{{"--screenshot", "4", ""}, "needs a file name"}));
+    BadCase{"UnknownLongOption", {"--fullscreen"}, "unknown option '--fullscreen'"},
+    BadCase{"WordWithoutDashes", {"window"}, "unknown option 'window'"},
+    BadCase{"RecordWithoutFile", {"--record"}, "--record needs a file name"},
+    BadCase{"ReplayWithEmptyFile", {"--replay", ""}, "--replay needs a file name"},
+    BadCase{"RecordGivenTwice", {"--record", "a", "--record", "b"}, "given twice"},
+    BadCase{"RecordAndReplayOfOneFile", {"--record", "a", "--replay", "a"}, "same file"},
+    BadCase{"ScreenshotWithoutFile", {"--screenshot", "5"},
+            "needs a present number and a file name"},
+    BadCase{"ScreenshotAtPresentZero", {"--screenshot", "0", "a.bmp"},
+            "'0' is not a present number"},
+    BadCase{"ScreenshotAtNegativePresent", {"--screenshot", "-3", "a.bmp"},
+            "'-3' is not a present number"},
+    BadCase{"ScreenshotAtPresentEndingInALetter", {"--screenshot", "7x", "a.bmp"},
+            "'7x' is not a present number"},
+    BadCase{"ScreenshotAtPresentTooBigForAnyInt",
+            {"--screenshot", "99999999999999999999999", "a.bmp"}, "is not a present number"},
+    BadCase{"ScreenshotWithEmptyFile", {"--screenshot", "4", ""}, "needs a file name"}),
+    [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,9 +1,10 @@
 // harness.cpp -- Xvfb, the program's process, xdotool, ImageMagick screenshots and pictures
 #include "harness.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,23 +58,72 @@ static pid_t Spawn(const std::vector<std::string> &args, const std::string &disp
     _exit(127);
 }
 
+// What Xvfb writes to the -displayfd pipe: its display number and a newline, once it listens.
+// Empty when it ends first or says nothing within timeoutMs.
+static std::string ReadDisplayNumber(int fd, int timeoutMs)
+{
+    std::string text;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0)
+            return "";
+        struct pollfd ready = {fd, POLLIN, 0};
+        int polled = poll(&ready, 1, (int)left);
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            return "";
+        char chunk[16];
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return "";
+        text.append(chunk, (size_t)got);
+        size_t end = text.find('\n');
+        if (end != std::string::npos) {
+            text.resize(end);
+            bool digits = !text.empty() && text.size() < 8 &&
+                          text.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? text : "";
+        }
+        if (text.size() > 16)
+            return "";
+    }
+}
+
 XServer::XServer(const char *screen)
 {
-    // A display number of our own, so that parallel test runs do not meet.
-    int number = 90 + (int)(getpid() % 800);
-    display = ":" + std::to_string(number);
-    pid = Spawn({"Xvfb", display, "-screen", "0", screen, "-noreset", "-nolisten", "tcp"},
+    // Xvfb picks a free display number itself and writes it to the pipe, so the tests never
+    // meet a display another program owns, whatever else runs on the machine.
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return;
+    fcntl(pipeFds[1], F_SETFD, 0); // the writing end goes to Xvfb
+    pid = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
+                 "-noreset", "-nolisten", "tcp"},
                 "", "");
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 100; i++) {
-        struct stat st;
-        if (stat(socket.c_str(), &st) == 0 && RunCommand(*this, "xdpyinfo >/dev/null 2>&1 || xdotool getmouselocation >/dev/null 2>&1") == 0)
-            return;
-        SleepMs(50);
+    close(pipeFds[1]);
+    std::string number = pid > 0 ? ReadDisplayNumber(pipeFds[0], 10000) : "";
+    close(pipeFds[0]);
+    if (!number.empty()) {
+        display = ":" + number;
+        // Listening is not the whole start: wait until a client is served.
+        for (int i = 0; i < 100; i++) {
+            if (RunCommand(*this, "xdpyinfo >/dev/null 2>&1 || xdotool getmouselocation >/dev/null 2>&1") == 0)
+                return;
+            SleepMs(50);
+        }
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
     pid = -1;
+    display.clear();
 }
 
 XServer::~XServer()

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <ostream>
 
 #include "harness.h"
 
@@ -46,6 +47,13 @@ struct Golden {
     const char *demo;
     std::vector<int> presents;
 };
+
+void PrintTo(const Golden &golden, std::ostream *out)
+{
+    *out << "tests/demos/" << golden.demo << ".dem shot at presents";
+    for (int n : golden.presents)
+        *out << " " << n;
+}
 
 class GoldenReplay : public testing::TestWithParam<Golden> {};
 
@@ -96,7 +104,22 @@ INSTANTIATE_TEST_SUITE_P(Demos, GoldenReplay, testing::Values(
 
 class LiveTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.Ready()) << "Xvfb did not start"; }
+    void SetUp() override
+    {
+        const char *dataHome = std::getenv("XDG_DATA_HOME");
+        hadDataHome = dataHome != nullptr;
+        savedDataHome = dataHome ? dataHome : "";
+        dir = TempDir();
+        ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
+    }
+    void TearDown() override
+    {
+        if (hadDataHome)
+            setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::system(("rm -rf " + dir).c_str());
+    }
 
     // Waits until the program shows anything at all.
     void WaitForPicture(Game &game)
@@ -114,11 +137,14 @@ protected:
     }
 
     XServer server;
+    // The test's own folder, removed after it; the data folder the program saw before it.
+    std::string dir;
+    bool hadDataHome = false;
+    std::string savedDataHome;
 };
 
 TEST_F(LiveTest, RecordedGameReplaysToTheSamePictures)
 {
-    std::string dir = TempDir();
     std::string demo = dir + "/played.dem";
     // Well inside the run even on a slow machine: the input below takes about 5 s.
     const std::vector<int> presents = {20, 50, 80};
@@ -146,12 +172,10 @@ TEST_F(LiveTest, RecordedGameReplaysToTheSamePictures)
         std::string where;
         EXPECT_EQ(0, Differences(a, b, false, &where)) << "present " << n << ", first at " << where;
     }
-    std::system(("rm -rf " + dir).c_str());
 }
 
 TEST_F(LiveTest, F12SavesAScreenshotIntoTheDataFolder)
 {
-    std::string dir = TempDir();
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
     Game game(&server, {});
     WaitForPicture(game);
@@ -168,8 +192,6 @@ TEST_F(LiveTest, F12SavesAScreenshotIntoTheDataFolder)
     ASSERT_FALSE(saved.empty()) << "nothing in " << folder << "; stderr: " << game.Stderr();
     EXPECT_EQ(1024, ReadPicture(saved).width);
     EXPECT_TRUE(game.Running()) << "the game ignores F12";
-    unsetenv("XDG_DATA_HOME");
-    std::system(("rm -rf " + dir).c_str());
 }
 
 // On a screen of another shape the picture keeps its own, between black bars; F11 gives a window.
