@@ -20,13 +20,17 @@ expect() {
     fi
 }
 
+# Whether the checked-in file NAME is there; says so when it is not.
+present() {
+    [ -f "$root/$1" ] && return 0
+    echo "FAIL $1: missing"
+    failed=1
+    return 1
+}
+
 check() {
+    present "$1" || return
     file=$root/$1
-    if [ ! -f "$file" ]; then
-        echo "FAIL $1: missing"
-        failed=1
-        return
-    fi
     w=$2
     h=$3
     pixels=$((w * h * 3))
@@ -49,12 +53,8 @@ check() {
 
 # A PNG icon SIZE pixels square with red, green, blue and alpha, 8 bits each.
 check_icon() {
+    present "$1" || return
     file=$root/$1
-    if [ ! -f "$file" ]; then
-        echo "FAIL $1: missing"
-        failed=1
-        return
-    fi
     expect "$1" "signature" "$(od -An -c -N 4 "$file" | tr -d ' ')" "211PNG"
     expect "$1" "width" "$(od -An -t u1 -j 16 -N 4 "$file" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" "$2"
     expect "$1" "height" "$(od -An -t u1 -j 20 -N 4 "$file" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" "$2"
