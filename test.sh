@@ -21,3 +21,6 @@ echo "== main build: unit and end-to-end tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
+
+echo "== Debian package"
+tools/make_package.sh build-deb

@@ -11,6 +11,7 @@ void InstallHost(const HostTable *table)
     static const HostTable defaults;
     const HostTable &host = table ? *table : defaults;
     ConfigureTicks(host.readTicks);
+    ConfigureDataPath(host.dataDir);
     ConfigureWindow(host.headless, host.screenshotKey);
     ConfigureDisplay(host.headless, host.windowed, host.framePresented);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);

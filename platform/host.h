@@ -27,6 +27,9 @@ struct HostTable {
                            int pitch) = nullptr;
     // Called when the player presses the screenshot key, F12.
     void (*screenshotKey)(void) = nullptr;
+    // The installed data folder, looked in last for a file the working directory lacks (after
+    // $ZAF_DATA_DIR and the XDG data folders, which are read when the table is installed).
+    const char *dataDir = nullptr;
 };
 
 // Gives each service the part of the table it uses; they keep their own copies, so the table

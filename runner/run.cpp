@@ -9,6 +9,10 @@
 #include "runner/replay.h"
 #include "runner/screenshot.h"
 
+#ifndef ZAF_DATA_DIR
+#error "ZAF_DATA_DIR must name the folder the data is installed in"
+#endif
+
 static void OnFramePresented(long number, const uint16_t *pixels, int width, int height,
                              int pitch)
 {
@@ -20,6 +24,7 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
     *host = HostTable();
     host->headless = options.headless;
     host->windowed = options.windowed;
+    host->dataDir = ZAF_DATA_DIR;
 
     // Replay first: the demo's clock and frames stand in for the system's.
     if (!options.replayPath.empty()) {

@@ -1,7 +1,9 @@
 #!/bin/sh
-# check_pictures.sh -- checks the run-time pictures against the BMP form the game's loader reads
+# check_pictures.sh -- checks the run-time pictures against the BMP form the game's loader reads,
+# and the icons (PNG with an alpha channel, square, at their sizes)
 # Usage: check_pictures.sh ROOT [MAKE_PICTURES]
-# With the tool given, also checks that it still draws the checked-in pictures byte for byte.
+# With the tool given, also checks that it still draws the checked-in pictures: the BMP files byte
+# for byte, the icons pixel for pixel (PNG's compression may differ between zlib versions).
 root=${1:?usage: check_pictures.sh ROOT [MAKE_PICTURES]}
 tool=$2
 failed=0
@@ -18,13 +20,17 @@ expect() {
     fi
 }
 
+# Whether the checked-in file NAME is there; says so when it is not.
+present() {
+    [ -f "$root/$1" ] && return 0
+    echo "FAIL $1: missing"
+    failed=1
+    return 1
+}
+
 check() {
+    present "$1" || return
     file=$root/$1
-    if [ ! -f "$file" ]; then
-        echo "FAIL $1: missing"
-        failed=1
-        return
-    fi
     w=$2
     h=$3
     pixels=$((w * h * 3))
@@ -45,16 +51,43 @@ check() {
     fi
 }
 
+# A PNG icon SIZE pixels square with red, green, blue and alpha, 8 bits each.
+check_icon() {
+    present "$1" || return
+    file=$root/$1
+    expect "$1" "signature" "$(od -An -c -N 4 "$file" | tr -d ' ')" "211PNG"
+    expect "$1" "width" "$(od -An -t u1 -j 16 -N 4 "$file" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" "$2"
+    expect "$1" "height" "$(od -An -t u1 -j 20 -N 4 "$file" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" "$2"
+    expect "$1" "bit depth and colour type" "$(od -An -t u1 -j 24 -N 2 "$file" | tr -s ' ')" " 8 6"
+}
+
+ICONS="image/icon.png"
+for size in 16 32 48 64 128; do
+    ICONS="$ICONS dist/icons/hicolor/${size}x$size/apps/zaf.png"
+done
+
 check image/cursor.bmp 32 16
 check image/prochee/bum.bmp 512 32
 check image/prochee/fon_back01.bmp 1024 768
 check image/prochee/fon_back02.bmp 1024 768
+check_icon image/icon.png 256
+for size in 16 32 48 64 128; do
+    check_icon dist/icons/hicolor/${size}x$size/apps/zaf.png $size
+done
 
 if [ -n "$tool" ]; then
     out=$(mktemp -d) || exit 1
     if "$tool" "$out"; then
         for f in image/cursor.bmp image/prochee/bum.bmp image/prochee/fon_back01.bmp image/prochee/fon_back02.bmp; do
             cmp -s "$root/$f" "$out/$f" || { echo "FAIL $f: differs from what make_pictures draws now"; failed=1; }
+        done
+        for f in $ICONS; do
+            if command -v convert > /dev/null; then
+                convert "$root/$f" RGBA:"$out/kept.rgba" && convert "$out/$f" RGBA:"$out/drawn.rgba" &&
+                    cmp -s "$out/kept.rgba" "$out/drawn.rgba"
+            else
+                cmp -s "$root/$f" "$out/$f"
+            fi || { echo "FAIL $f: differs from what make_pictures draws now"; failed=1; }
         done
     else
         echo "FAIL make_pictures did not run"

@@ -1,8 +1,10 @@
-// make_pictures.cpp -- draws the game's four pictures and writes them as 24-bit BMP files
+// make_pictures.cpp -- draws the game's four pictures as 24-bit BMP files and its icon as PNG
 //
 // Usage: make_pictures OUTDIR
 // Writes OUTDIR/image/cursor.bmp, OUTDIR/image/prochee/bum.bmp,
-// OUTDIR/image/prochee/fon_back01.bmp and OUTDIR/image/prochee/fon_back02.bmp.
+// OUTDIR/image/prochee/fon_back01.bmp and OUTDIR/image/prochee/fon_back02.bmp, the window's
+// icon OUTDIR/image/icon.png (256 pixels square) and the desktop's icons at the smaller sizes,
+// OUTDIR/dist/icons/hicolor/NxN/apps/zaf.png.
 // Everything is drawn from fixed seeds, so a run on the same toolchain gives the same bytes.
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <png.h>
 
 // A colour with 0..255 channels, kept in floating point until the file is written so that
 // gradients can be dithered down to the 16-bit display's levels.
@@ -913,6 +917,183 @@ static Picture DrawCursor()
     return p;
 }
 
+// ---- icon ---------------------------------------------------------------------------------
+
+// The icon is the game in one picture: the cursor's arrow over a corner of the night sky, with
+// an explosion bursting behind it. It is drawn afresh at each size from shapes measured in
+// parts of the icon, so that the smallest keeps whole one-pixel outlines rather than a blur.
+
+static const int ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
+static const int ICON_SAMPLES = 4;  // a pixel is the mean of this many squared samples
+
+// A colour with coverage, premultiplied while samples are summed.
+struct Paint {
+    Colour colour;
+    float alpha;
+};
+
+static Paint Over(Paint under, Colour c, float alpha)
+{
+    Paint p = {Mix(under.colour, c, alpha), under.alpha + (1.0f - under.alpha) * alpha};
+    return p;
+}
+
+// The arrow of the cursor's picture as a polygon, in its cells, tip at the origin.
+static const float ARROW_SHAPE[][2] = {{0.0f, 0.0f},  {11.5f, 11.2f}, {7.0f, 11.2f}, {9.5f, 15.6f},
+                                       {7.3f, 16.6f}, {4.9f, 12.3f},  {0.0f, 15.6f}};
+static const int ARROW_CORNERS = 7;
+
+// Distance from (x, y) to the arrow's outline, negative inside.
+static float ArrowDistance(float x, float y)
+{
+    bool inside = false;
+    float nearest = 1e9f;
+    for (int i = 0, j = ARROW_CORNERS - 1; i < ARROW_CORNERS; j = i++) {
+        float ax = ARROW_SHAPE[j][0], ay = ARROW_SHAPE[j][1];
+        float bx = ARROW_SHAPE[i][0], by = ARROW_SHAPE[i][1];
+        if ((by > y) != (ay > y) && x < ax + (bx - ax) * (y - ay) / (by - ay))
+            inside = !inside;
+        float ex = bx - ax, ey = by - ay;
+        float t = Clamp01(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey));
+        float dx = x - ax - ex * t, dy = y - ay - ey * t;
+        nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+    }
+    return inside ? -nearest : nearest;
+}
+
+// Inside a square with rounded corners filling the icon but for a thin margin?
+static float TileDistance(float u, float v)
+{
+    const float margin = 0.03f, radius = 0.2f;
+    float qx = std::fabs(u - 0.5f) - (0.5f - margin - radius);
+    float qy = std::fabs(v - 0.5f) - (0.5f - margin - radius);
+    float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) +
+                              std::max(qy, 0.0f) * std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// The icon's paint at (u, v), both 0..1 across it; pixel is the width of one pixel in those units.
+static Paint IconSample(float u, float v, float pixel, bool stars)
+{
+    static const Colour SKY[] = {{5.0f, 7.0f, 26.0f},    {12.0f, 15.0f, 50.0f}, {30.0f, 24.0f, 80.0f},
+                                 {44.0f, 44.0f, 104.0f}, {42.0f, 86.0f, 120.0f}};
+    static const float SKY_AT[] = {0.0f, 0.35f, 0.65f, 0.85f, 1.0f};
+    static const float STARS[][3] = {{0.16f, 0.62f, 1.0f}, {0.30f, 0.80f, 0.7f}, {0.52f, 0.14f, 0.9f},
+                                     {0.84f, 0.12f, 0.6f}, {0.90f, 0.30f, 1.0f}, {0.70f, 0.24f, 0.5f},
+                                     {0.40f, 0.36f, 0.5f}, {0.12f, 0.86f, 0.6f}};
+    Paint paint = {MakeColour(0.0f, 0.0f, 0.0f), 0.0f};
+    if (TileDistance(u, v) > 0.0f)
+        return paint;
+    Colour sky = Gradient(SKY, SKY_AT, 5, v);
+    paint = Over(paint, sky, 1.0f);
+    if (stars) {
+        for (const float* star : STARS) {
+            float dx = (u - star[0]) / pixel, dy = (v - star[1]) / pixel;
+            float k = star[2] * std::exp(-(dx * dx + dy * dy) / (2.0f * 0.7f * 0.7f));
+            paint.colour = Add(paint.colour, Scale(MakeColour(220.0f, 230.0f, 255.0f), k));
+        }
+    }
+    // Far hills along the bottom, as on the night background.
+    float ridge = 0.86f - 0.05f * std::sin(u * 7.0f + 0.6f) - 0.03f * std::sin(u * 17.0f);
+    if (v > ridge)
+        paint = Over(paint, MakeColour(14.0f, 12.0f, 34.0f), Clamp01((v - ridge) / pixel));
+
+    // The burst: a hot core, ragged billows and eight spikes of light.
+    float bx = u - 0.64f, by = v - 0.6f;
+    float angle = std::atan2(by, bx);
+    float d = std::sqrt(bx * bx + by * by);
+    float lobes = Fractal(std::cos(angle) * 1.6f + 10.0f, std::sin(angle) * 1.6f + 10.0f, 3003, 3);
+    float spikes = std::pow(std::fabs(std::cos(angle * 4.0f + 0.2f)), 8.0f);
+    // A small icon cannot show the thin spikes, so its fire is wider and hotter instead.
+    float small = SmoothStep(0.02f, 0.0625f, pixel);
+    float reach = (0.24f + 0.06f * small) * (0.8f + 0.35f * lobes) + 0.12f * spikes;
+    float temperature = (1.1f + 0.4f * small) * (1.0f - d / reach) + 0.25f * spikes * (1.0f - d / reach);
+    if (temperature > 0.0f) {
+        Colour fire = FireColour(temperature);
+        paint.colour = Brighter(paint.colour, fire);
+    }
+
+    // The arrow, tip up and to the left, with a soft shadow to lift it off the fire.
+    float cell = 0.6f / 16.6f;
+    float ax = (u - 0.13f) / cell, ay = (v - 0.1f) / cell;
+    float edge = std::max(1.1f * pixel, 0.024f) / cell;
+    float shadow = ArrowDistance(ax - 0.6f, ay - 0.9f);
+    if (shadow < edge * 2.0f)
+        paint = Over(paint, MakeColour(0.0f, 0.0f, 10.0f), 0.6f * Clamp01((edge * 2.0f - shadow) / edge));
+    float arrow = ArrowDistance(ax, ay);
+    if (arrow < 0.0f) {
+        Colour fill = Mix(MakeColour(150.0f, 240.0f, 255.0f), MakeColour(30.0f, 150.0f, 255.0f),
+                          Clamp01((ax + ay) / 18.0f));
+        paint = Over(paint, arrow > -edge ? MakeColour(255.0f, 255.0f, 255.0f) : fill, 1.0f);
+    }
+    return paint;
+}
+
+// One icon, size pixels square, as 8-bit straight RGBA rows from the top.
+static std::vector<uint8_t> DrawIcon(int size)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+    float pixel = 1.0f / size;
+    for (int y = 0; y < size; y++) {
+        for (int x = 0; x < size; x++) {
+            Colour sum = MakeColour(0.0f, 0.0f, 0.0f);
+            float cover = 0.0f;
+            for (int j = 0; j < ICON_SAMPLES; j++) {
+                for (int i = 0; i < ICON_SAMPLES; i++) {
+                    float u = (x + (i + 0.5f) / ICON_SAMPLES) * pixel;
+                    float v = (y + (j + 0.5f) / ICON_SAMPLES) * pixel;
+                    Paint p = IconSample(u, v, pixel, size >= 32);
+                    sum = Add(sum, Scale(p.colour, p.alpha));
+                    cover += p.alpha;
+                }
+            }
+            uint8_t* out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+            float samples = ICON_SAMPLES * ICON_SAMPLES;
+            Colour c = cover > 0.0f ? Scale(sum, 1.0f / cover) : sum;
+            out[0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 255.0f)));
+            out[1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 255.0f)));
+            out[2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 255.0f)));
+            out[3] = static_cast<uint8_t>(std::lround(255.0f * cover / samples));
+        }
+    }
+    return rgba;
+}
+
+static bool WriteIcon(const std::string& path, int size)
+{
+    std::vector<uint8_t> rgba = DrawIcon(size);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(size);
+    image.height = static_cast<png_uint_32>(size);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) {
+        std::fprintf(stderr, "make_pictures: cannot write %s: %s\n", path.c_str(), image.message);
+        return false;
+    }
+    return true;
+}
+
+static bool WriteIcons(const std::string& root)
+{
+    bool ok = WriteIcon(root + "/image/icon.png", 256);
+    for (int size : ICON_SIZES) {
+        if (size == 256)
+            continue;  // the window's icon serves the desktop too
+        std::string dir = root + "/dist/icons/hicolor/" + std::to_string(size) + "x" +
+                          std::to_string(size) + "/apps";
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        if (error) {
+            std::fprintf(stderr, "make_pictures: cannot make %s: %s\n", dir.c_str(),
+                         error.message().c_str());
+            return false;
+        }
+        ok = ok && WriteIcon(dir + "/zaf.png", size);
+    }
+    return ok;
+}
+
 // ---- entry --------------------------------------------------------------------------------
 
 int main(int argc, char** argv)
@@ -933,5 +1114,6 @@ int main(int argc, char** argv)
     ok = ok && WriteBmp(root + "/image/prochee/bum.bmp", DrawExplosion(), true);
     ok = ok && WriteBmp(root + "/image/prochee/fon_back01.bmp", DrawNight(), true);
     ok = ok && WriteBmp(root + "/image/prochee/fon_back02.bmp", DrawDawn(), true);
+    ok = ok && WriteIcons(root);
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/kernel/kernel.h"
 #include "platform/winbase.h"
 
 HFILE OpenFile(LPCSTR fileName, OFSTRUCT *info, UINT style)
@@ -18,13 +19,16 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT *info, UINT style)
     // Reading is all the program does with files.
     if (fileName == nullptr || style != OF_READ)
         return HFILE_ERROR;
+    std::string path = FindDataFile(fileName);
     if (info != nullptr) {
-        strncpy(info->szPathName, fileName, sizeof info->szPathName - 1);
+        strncpy(info->szPathName, path.c_str(), sizeof info->szPathName - 1);
     }
-    int file = open(fileName, O_RDONLY | O_CLOEXEC);
+    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
         if (info != nullptr)
             info->nErrCode = (WORD)errno;
+        if (errno == ENOENT)
+            ReportDataFileMissing(fileName);
         return HFILE_ERROR;
     }
     // A directory opens for reading but has no bytes to give.

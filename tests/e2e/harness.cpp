@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -304,6 +305,26 @@ void SavePng(const Picture &picture, const std::string &path)
     std::string ppm = path + ".ppm";
     SavePicture(picture, ppm);
     std::system(("convert " + ppm + " " + path + " && rm -f " + ppm).c_str());
+}
+
+static bool InTextArea(int x, int y)
+{
+    return (x < 320 && y < 30) || (x >= 960 && y >= 745);
+}
+
+int Differences(const Picture &want, const Picture &got, bool skipText, std::string *where)
+{
+    if (want.width != got.width || want.height != got.height)
+        return want.width * want.height + 1;
+    int differ = 0;
+    for (int y = 0; y < want.height; y++)
+        for (int x = 0; x < want.width; x++) {
+            if (skipText && InTextArea(x, y))
+                continue;
+            if (std::memcmp(want.At(x, y), got.At(x, y), 3) != 0 && differ++ == 0)
+                *where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    return differ;
 }
 
 Picture ReadAnyPicture(const std::string &path)

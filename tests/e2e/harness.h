@@ -64,6 +64,9 @@ void SavePng(const Picture &picture, const std::string &path);
 // Reads any picture ImageMagick reads (PNG for the kept expectations).
 Picture ReadAnyPicture(const std::string &path);
 
+// Pixels that differ, leaving out the overlay's text when skipText (the system's font draws it,
+// and its glyphs may change with its version); the first one found goes into *where.
+int Differences(const Picture &want, const Picture &got, bool skipText, std::string *where);
 // Whether two colours agree within tol on every channel.
 bool Near(const uint8_t *a, const uint8_t *b, int tol);
 // Of the pixels of sprite (black ones left out) placed at (x, y), the share the screen shows.

@@ -21,28 +21,6 @@ std::string TempDir()
     return dir;
 }
 
-// The overlay's text is drawn by the system's font, whose glyphs may change with its version.
-bool InTextArea(int x, int y)
-{
-    return (x < 320 && y < 30) || (x >= 960 && y >= 745);
-}
-
-// Pixels that differ outside the text areas; the first one found goes into *where.
-int Differences(const Picture &want, const Picture &got, bool skipText, std::string *where)
-{
-    if (want.width != got.width || want.height != got.height)
-        return want.width * want.height + 1;
-    int differ = 0;
-    for (int y = 0; y < want.height; y++)
-        for (int x = 0; x < want.width; x++) {
-            if (skipText && InTextArea(x, y))
-                continue;
-            if (std::memcmp(want.At(x, y), got.At(x, y), 3) != 0 && differ++ == 0)
-                *where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    return differ;
-}
-
 struct Golden {
     const char *demo;
     std::vector<int> presents;

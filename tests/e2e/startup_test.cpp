@@ -72,8 +72,11 @@ TEST(StartUpE2e, MissingAndDamagedPicturesWarnAndTheGameRunsWithThemBlack)
     Game game(nullptr, {"--headless", "--replay", dir + "/empty.dem", "--screenshot", "1", shot}, dir);
     EXPECT_EQ(0, game.WaitExit(10000));
     std::string said = game.Stderr();
-    EXPECT_EQ(2, Lines(said)) << said;
-    EXPECT_NE(std::string::npos, said.find("image/cursor.bmp")) << said;
+    // The missing picture also names the places it was looked for; the damaged one was found.
+    EXPECT_EQ(3, Lines(said)) << said;
+    EXPECT_NE(std::string::npos, said.find("image/cursor.bmp is in none of: the working directory, "))
+        << said;
+    EXPECT_NE(std::string::npos, said.find("cannot read the picture image/cursor.bmp")) << said;
     EXPECT_NE(std::string::npos, said.find("image/prochee/fon_back01.bmp")) << said;
 
     Picture picture = ReadPicture(shot);

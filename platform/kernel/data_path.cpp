@@ -1,0 +1,81 @@
+// data_path.cpp -- where the game's files are looked for when the working directory lacks them
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+
+// Best first; read from the environment once, when the host table is installed.
+static std::vector<std::string> dataPlaces;
+
+static void AddDataPlace(const std::string &place)
+{
+    if (place.empty())
+        return;
+    for (const std::string &known : dataPlaces)
+        if (known == place)
+            return;
+    dataPlaces.push_back(place);
+}
+
+// The XDG base directories must be absolute: anything else in them is ignored, and an unset or
+// empty one means its documented default.
+void ConfigureDataPath(const char *builtIn)
+{
+    dataPlaces.clear();
+    const char *own = getenv("ZAF_DATA_DIR");
+    if (own != nullptr)
+        AddDataPlace(own);
+    const char *dataHome = getenv("XDG_DATA_HOME");
+    const char *home = getenv("HOME");
+    if (dataHome != nullptr && dataHome[0] == '/')
+        AddDataPlace(std::string(dataHome) + "/zaf");
+    else if (home != nullptr && home[0] == '/')
+        AddDataPlace(std::string(home) + "/.local/share/zaf");
+    const char *dirs = getenv("XDG_DATA_DIRS");
+    std::string list = dirs != nullptr && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (list[start] == '/')
+            AddDataPlace(list.substr(start, end - start) + "/zaf");
+        start = end + 1;
+    }
+    if (builtIn != nullptr)
+        AddDataPlace(builtIn);
+}
+
+static bool IsSearched(const char *fileName)
+{
+    return fileName[0] != '\0' && fileName[0] != '/';
+}
+
+std::string FindDataFile(const char *fileName)
+{
+    struct stat about = {};
+    // Only a name that is not there is looked for elsewhere; one that cannot be read is reported.
+    if (!IsSearched(fileName) || stat(fileName, &about) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        return fileName;
+    for (const std::string &place : dataPlaces) {
+        std::string path = place + "/" + fileName;
+        if (stat(path.c_str(), &about) == 0)
+            return path;
+    }
+    return fileName;
+}
+
+void ReportDataFileMissing(const char *fileName)
+{
+    if (!IsSearched(fileName))
+        return;
+    std::string places = "the working directory";
+    for (const std::string &place : dataPlaces)
+        places += ", " + place;
+    fprintf(stderr, "zaf: %s is in none of: %s\n", fileName, places.c_str());
+}

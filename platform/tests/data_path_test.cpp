@@ -1,0 +1,138 @@
+// data_path_test.cpp -- relative names the working directory lacks are read from the data places:
+// $ZAF_DATA_DIR, $XDG_DATA_HOME/zaf, each of $XDG_DATA_DIRS with /zaf, the built-in folder
+#include <gtest/gtest.h>
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/winbase.h"
+
+namespace {
+
+// The data places, each with a copy of the file or without; the copy says where it is.
+struct DataCase {
+    const char *name;
+    std::vector<std::string> holding;  // of: cwd own home sys1 sys2 built
+    const char *winner;                // the place whose copy is read; empty for none
+};
+
+void PrintTo(const DataCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DataPathTest : public testing::TestWithParam<DataCase> {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/zaf_data_testXXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(name));
+        root = name;
+        for (const char *place : {"cwd", "own", "home/zaf", "sys1/zaf", "sys2/zaf", "built"})
+            ASSERT_EQ(0, system(("mkdir -p " + root + "/" + place).c_str()));
+        ASSERT_NE(nullptr, getcwd(folder, sizeof folder));
+        const char *user = getenv("HOME");
+        userHome = user ? user : "";
+        ASSERT_EQ(0, chdir((root + "/cwd").c_str()));
+        setenv("ZAF_DATA_DIR", (root + "/own").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/home").c_str(), 1);
+        // A relative entry is not a data folder and is passed over.
+        setenv("XDG_DATA_DIRS", ("share:" + root + "/sys1:" + root + "/sys2").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(0, chdir(folder));
+        unsetenv("ZAF_DATA_DIR");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_DATA_DIRS");
+        setenv("HOME", userHome.c_str(), 1);
+        InstallHost(nullptr);
+        system(("rm -rf " + root).c_str());
+    }
+
+    // Where each place keeps image/x.bmp.
+    std::string PlaceOf(const std::string &place)
+    {
+        if (place == "cwd")
+            return root + "/cwd";
+        if (place == "home" || place == "sys1" || place == "sys2")
+            return root + "/" + place + "/zaf";
+        return root + "/" + place;
+    }
+
+    void Install(const std::string &builtIn)
+    {
+        HostTable table;
+        table.dataDir = builtIn.c_str();
+        InstallHost(&table);
+    }
+
+    std::string root;
+    std::string userHome;
+    char folder[4096] = {};
+};
+
+TEST_P(DataPathTest, ARelativeNameIsReadFromTheFirstPlaceThatHasIt)
+{
+    for (const std::string &place : GetParam().holding) {
+        std::string dir = PlaceOf(place) + "/image";
+        ASSERT_EQ(0, system(("mkdir -p " + dir + " && printf " + place + " > " + dir + "/x.bmp").c_str()));
+    }
+    Install(root + "/built");
+    OFSTRUCT info = {};
+    testing::internal::CaptureStderr();
+    HFILE file = OpenFile("image/x.bmp", &info, OF_READ);
+    std::string said = testing::internal::GetCapturedStderr();
+    std::string winner = GetParam().winner;
+    if (winner.empty()) {
+        EXPECT_EQ(HFILE_ERROR, file);
+        EXPECT_EQ(ENOENT, info.nErrCode);
+        // Every place, in the order tried, and nothing twice.
+        EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, " + root + "/own, " + root +
+                      "/home/zaf, " + root + "/sys1/zaf, " + root + "/sys2/zaf, " + root + "/built\n",
+                  said);
+        return;
+    }
+    ASSERT_NE(HFILE_ERROR, file);
+    char text[16] = {};
+    EXPECT_EQ(winner.size(), _lread(file, text, sizeof text - 1));
+    EXPECT_EQ(winner, text);
+    EXPECT_EQ(0, _lclose(file));
+    EXPECT_EQ("", said);
+    std::string opened = winner == "cwd" ? "image/x.bmp" : PlaceOf(winner) + "/image/x.bmp";
+    EXPECT_STREQ(opened.c_str(), info.szPathName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DataPathTest, testing::Values(
+    DataCase{"WorkingDirectoryFirst", {"cwd", "own", "home", "sys1", "built"}, "cwd"},
+    DataCase{"ZafDataDirBeforeTheXdgFolders", {"own", "home", "sys1", "built"}, "own"},
+    DataCase{"XdgDataHomeBeforeXdgDataDirs", {"home", "sys2", "built"}, "home"},
+    DataCase{"XdgDataDirsInTheirOrder", {"sys1", "sys2", "built"}, "sys1"},
+    DataCase{"LaterXdgDataDirsEntry", {"sys2", "built"}, "sys2"},
+    DataCase{"BuiltInFolderLast", {"built"}, "built"},
+    DataCase{"NowhereNamesEveryPlaceTried", {}, ""}),
+    [](const testing::TestParamInfo<DataCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DataPathTest, UnsetXdgFoldersMeanTheirDefaultsAndAbsoluteNamesAreNotLookedFor)
+{
+    unsetenv("ZAF_DATA_DIR");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_DATA_DIRS");
+    setenv("HOME", root.c_str(), 1);
+    Install("/usr/local/share/zaf");
+    OFSTRUCT info = {};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HFILE_ERROR, OpenFile("image/x.bmp", &info, OF_READ));
+    EXPECT_EQ(HFILE_ERROR, OpenFile("/nonexistent/image/x.bmp", &info, OF_READ));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, " + root +
+                  "/.local/share/zaf, /usr/local/share/zaf, /usr/share/zaf\n",
+              said);
+}
+
+} // namespace

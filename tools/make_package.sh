@@ -1,0 +1,42 @@
+#!/bin/sh
+# make_package.sh -- builds the Debian package in its own build folder and checks what it holds
+# Usage: tools/make_package.sh [BUILD_DIR]   (default build-deb; the package is left there)
+# The program goes to /usr/games and its pictures to /usr/share/games/zaf, the places Debian
+# keeps games and their static data; lintian, when installed, must have nothing to say.
+set -eu
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build-deb}
+
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+    -DZAF_INSTALL_DATADIR=share/games/zaf > /dev/null
+cmake --build "$build" -j"$(nproc)" --target zaf dist_files
+rm -f "$build"/zaf_*.deb
+(cd "$build" && cpack -G DEB > /dev/null)
+deb=$(ls "$build"/zaf_*.deb)
+echo "made $deb"
+
+failed=0
+contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+for path in ./usr/games/zaf ./usr/share/games/zaf/image/cursor.bmp \
+    ./usr/share/games/zaf/image/prochee/bum.bmp ./usr/share/games/zaf/image/prochee/fon_back01.bmp \
+    ./usr/share/games/zaf/image/prochee/fon_back02.bmp ./usr/share/games/zaf/image/icon.png \
+    ./usr/share/applications/zaf.desktop \
+    ./usr/share/icons/hicolor/16x16/apps/zaf.png ./usr/share/icons/hicolor/32x32/apps/zaf.png \
+    ./usr/share/icons/hicolor/48x48/apps/zaf.png ./usr/share/icons/hicolor/64x64/apps/zaf.png \
+    ./usr/share/icons/hicolor/128x128/apps/zaf.png ./usr/share/icons/hicolor/256x256/apps/zaf.png \
+    ./usr/share/metainfo/io.github.zafgame.zaf.metainfo.xml ./usr/share/man/man6/zaf.6.gz \
+    ./usr/share/doc/zaf/copyright ./usr/share/doc/zaf/changelog.gz; do
+    printf '%s\n' "$contents" | grep -qxF "$path" || { echo "FAIL $deb lacks $path"; failed=1; }
+done
+outside=$(printf '%s\n' "$contents" | grep -v -e '^\./$' -e '^\./usr/' || true)
+[ -z "$outside" ] || { echo "FAIL $deb writes outside /usr: $outside"; failed=1; }
+depends=$(dpkg-deb --field "$deb" Depends)
+for package in fonts-liberation libsdl2-2.0-0 libsdl2-ttf-2.0-0; do
+    printf '%s\n' "$depends" | grep -q "$package" || { echo "FAIL Depends lacks $package: $depends"; failed=1; }
+done
+if command -v lintian > /dev/null; then
+    lintian --fail-on error,warning,info --info "$deb" || { echo "FAIL lintian"; failed=1; }
+fi
+[ $failed = 0 ] && echo "package OK"
+exit $failed
