@@ -17,10 +17,10 @@ if [ -x tools/run_fuzzers.sh ]; then
     tools/run_fuzzers.sh "${ZAF_FUZZ_SECONDS:-60}"
 fi
 
+echo "== Debian package"
+tools/make_package.sh build-deb
+
 echo "== main build: unit and end-to-end tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
-
-echo "== Debian package"
-tools/make_package.sh build-deb
