@@ -11,7 +11,7 @@ void InstallHost(const HostTable *table)
     static const HostTable defaults;
     const HostTable &host = table ? *table : defaults;
     ConfigureTicks(host.readTicks);
-    ConfigureWindow(host.headless, host.screenshotKey);
+    ConfigureWindow(host.headless, host.screenshotKey, host.escapeCloses);
     ConfigureDisplay(host.headless, host.windowed, host.framePresented);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);
 }

@@ -27,13 +27,17 @@ struct HostTable {
                            int pitch) = nullptr;
     // Called when the player presses the screenshot key, F12.
     void (*screenshotKey)(void) = nullptr;
+    // The real Escape key closes the window, as the desktop's close button does: for a run whose
+    // input comes from elsewhere (a replay shown to watch), where the game never sees the key.
+    bool escapeCloses = false;
 };
 
 // Gives each service the part of the table it uses; they keep their own copies, so the table
 // may go afterwards. Null gives back the defaults. Called before OpenWindowSystem.
 void InstallHost(const HostTable *table);
 
-// Starts SDL's video and events; false, with the reason in *why, when there is no display.
+// Starts SDL's video and events; false when there is no display, with the reason in *why
+// ("cannot open the display ':1'").
 bool OpenWindowSystem(const char **why);
 // Destroys what the window module made and stops SDL; after WinMain has returned.
 void CloseWindowSystem(void);
