@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/dinput.h"
 #include "platform/wintypes.h"
@@ -46,3 +48,8 @@ void CloseWindowSystem(void);
 DWORD SystemTickCount(void);
 // Asks the program's window to close, as the desktop's close button does; once is enough.
 void RequestClose(void);
+
+// A picture of 8-bit red, green, blue triples, row by row from the top, as a whole PNG file's
+// bytes in *png. False with the reason in *why.
+bool EncodePng(const uint8_t *rgb, int width, int height, std::vector<uint8_t> *png,
+               std::string *why);

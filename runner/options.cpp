@@ -1,7 +1,6 @@
 // options.cpp -- parses the command line strictly: anything unknown or malformed is refused
 #include "runner/options.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,23 +22,11 @@ static const char USAGE[] =
     "How to play: move the mouse to steer the cursor, hold the left button to fire.\n"
     "Escape or left Alt quits. F11 switches between full screen and a window, F12 saves a\n"
     "PNG screenshot, Ctrl+F10 lets the mouse go and takes it again (in a window, a click\n"
-    "takes it too). A replay shown in a window ends with Escape or by closing it.\n";
+    "takes it too). A replay that is shown ends with Escape or by closing its window.\n";
 
 const char *UsageText(void)
 {
     return USAGE;
-}
-
-// The picture formats a screenshot may be saved in, told by the file's extension.
-static bool KnownPictureName(const std::string &path)
-{
-    size_t dot = path.find_last_of("./");
-    if (dot == std::string::npos || path[dot] != '.')
-        return false;
-    std::string extension = path.substr(dot);
-    for (char &c : extension)
-        c = (char)std::tolower((unsigned char)c);
-    return extension == ".png" || extension == ".bmp";
 }
 
 // A whole positive decimal number, nothing else.
@@ -99,7 +86,7 @@ OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::str
                 *error = "--screenshot needs a file name";
                 return OPTIONS_BAD;
             }
-            if (!KnownPictureName(argv[i + 2])) {
+            if (ShotFormatOf(argv[i + 2]) == SHOT_UNKNOWN) {
                 *error = std::string("--screenshot: '") + argv[i + 2] +
                          "' does not end in .png or .bmp";
                 return OPTIONS_BAD;
