@@ -57,6 +57,9 @@ TEST(Options, HelpAndVersionPrintAndEnd)
     std::string error, out;
     EXPECT_EQ(OPTIONS_DONE, Parse({"--help"}, &options, &error, &out));
     EXPECT_NE(std::string::npos, out.find("--screenshot N FILE"));
+    // How to play, for someone who has never seen the game.
+    for (const char *words : {"mouse", "left button", "Escape", "left Alt", "F11", "F12", "Ctrl+F10"})
+        EXPECT_NE(std::string::npos, out.find(words)) << words;
     EXPECT_EQ(OPTIONS_DONE, Parse({"--version"}, &options, &error, &out));
     EXPECT_EQ("zaf 1.0\n", out);
 }
@@ -88,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadOptions, testing::Values(
     BadCase{{"--screenshot", "-3", "a.bmp"}, "'-3' is not a present number"},
     BadCase{{"--screenshot", "7x", "a.bmp"}, "'7x' is not a present number"},
     BadCase{{"--screenshot", "99999999999999999999999", "a.bmp"}, "is not a present number"},
-    BadCase{{"--screenshot", "4", ""}, "needs a file name"}));
+    BadCase{{"--screenshot", "4", ""}, "needs a file name"},
+    BadCase{{"--screenshot", "4", "a.jpg"}, "'a.jpg' does not end in .png or .bmp"},
+    BadCase{{"--headless"}, "--headless needs --replay"}));
 
 } // namespace
