@@ -67,24 +67,26 @@ protected:
         ASSERT_FALSE(cursor.Empty());
         dir = "/tmp/zaf-e2e-desktop-" + std::to_string(getpid());
         std::system(("mkdir -p " + dir).c_str());
+        demoPath = dir + "/seen.dem";
     }
 
     void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-    // Waits for the program's window and its first pictures; the window's id.
-    std::string Start(Game &game)
+    // Waits for the program's window and its first pictures; the window's place, its id in
+    // windowId. An empty geometry when they never came.
+    Geometry Start(Game &game)
     {
-        std::string id =
+        windowId =
             CommandOutput(server, "timeout 10 xdotool search --sync --name '^ZAF$' | head -n 1");
-        for (int i = 0; i < 100 && game.Running() && !id.empty(); i++) {
+        for (int i = 0; i < 100 && game.Running() && !windowId.empty(); i++) {
             SleepMs(100);
-            Geometry g = WindowGeometry(id);
+            Geometry g = WindowGeometry(windowId);
             Picture shot = Screenshot(server);
             if (!shot.Empty() && g.width > 0 && CursorAt(shot, g, 512, 384) > 0.9)
-                return id;
+                return g;
         }
         ADD_FAILURE() << "the game never showed its cursor; stderr: " << game.Stderr();
-        return "";
+        return Geometry();
     }
 
     Geometry WindowGeometry(const std::string &id)
@@ -118,6 +120,23 @@ protected:
 
     void Run(const std::string &command) { ASSERT_EQ(0, RunCommand(server, command)) << command; }
 
+    // The xdotool command that puts the pointer at (x, y) of the window g.
+    static std::string PointerTo(const Geometry &g, int x, int y)
+    {
+        return "xdotool mousemove " + std::to_string(g.x + x) + " " + std::to_string(g.y + y);
+    }
+
+    // Ends a game started with --record on demoPath, and reads what it saw, frame by frame.
+    std::vector<Seen> EndAndReadDemo(Game &game)
+    {
+        game.Signal(SIGTERM);
+        EXPECT_EQ(0, game.WaitExit(3000)) << game.Stderr();
+        return ReadDemoFrames(demoPath);
+    }
+
+    std::string demoPath;
+    std::string windowId;
+
     XServer server;
     std::unique_ptr<Companion> manager;
     std::unique_ptr<Companion> other;
@@ -130,13 +149,10 @@ protected:
 // there, and the game must not go on seeing them held.
 TEST_F(DesktopTest, ButtonAndKeyReleasedInAnotherWindowDoNotStayHeld)
 {
-    std::string demo = dir + "/seen.dem";
-    Game game(&server, {"--window", "--record", demo});
-    std::string id = Start(game);
-    ASSERT_FALSE(id.empty());
-    Geometry g = WindowGeometry(id);
-    Run("xdotool mousemove " + std::to_string(g.x + 512) + " " + std::to_string(g.y + 384) +
-        " click 1");
+    Game game(&server, {"--window", "--record", demoPath});
+    Geometry g = Start(game);
+    ASSERT_GT(g.width, 0);
+    Run(PointerTo(g, 512, 384) + " click 1");
     SleepMs(300);
     Run("xdotool keydown a mousedown 1");
     SleepMs(600);
@@ -144,10 +160,8 @@ TEST_F(DesktopTest, ButtonAndKeyReleasedInAnotherWindowDoNotStayHeld)
     SleepMs(300);
     Run("xdotool mousemove 1475 95 mouseup 1 keyup a");
     SleepMs(1200);
-    game.Signal(SIGTERM);
-    ASSERT_EQ(0, game.WaitExit(3000)) << game.Stderr();
 
-    std::vector<Seen> frames = ReadDemoFrames(demo);
+    std::vector<Seen> frames = EndAndReadDemo(game);
     ASSERT_GT(frames.size(), 40u);
     bool sawBoth = false;
     for (const Seen &seen : frames)
@@ -167,14 +181,11 @@ TEST_F(DesktopTest, ButtonAndKeyReleasedInAnotherWindowDoNotStayHeld)
 // let go with the focus: then the pointer is free and the game's cursor stays where it was.
 TEST_F(DesktopTest, AWindowTakesTheMouseOnAClickAndLetsItGoWithTheFocus)
 {
-    std::string demo = dir + "/seen.dem";
-    Game game(&server, {"--window", "--record", demo});
-    std::string id = Start(game);
-    ASSERT_FALSE(id.empty());
-    Geometry g = WindowGeometry(id);
+    Game game(&server, {"--window", "--record", demoPath});
+    Geometry g = Start(game);
+    ASSERT_GT(g.width, 0);
 
-    Run("xdotool mousemove " + std::to_string(g.x + 300) + " " + std::to_string(g.y + 300) +
-        " sleep 0.2 mousemove_relative -- 60 40");
+    Run(PointerTo(g, 300, 300) + " sleep 0.2 mousemove_relative -- 60 40");
     SleepMs(400);
     EXPECT_GT(CursorAt(Screenshot(server), g, 512, 384), 0.9) << "not held before the click";
 
@@ -190,14 +201,11 @@ TEST_F(DesktopTest, AWindowTakesTheMouseOnAClickAndLetsItGoWithTheFocus)
     EXPECT_EQ("1500 900", CommandOutput(server, "xdotool getmouselocation | "
                                                 "sed 's/x:\\([0-9]*\\) y:\\([0-9]*\\).*/\\1 \\2/'"))
         << "the pointer goes where it is sent, outside the game's window";
-    Run("xdotool mousemove " + std::to_string(g.x + 200) + " " + std::to_string(g.y + 200) +
-        " sleep 0.2 mousemove_relative -- 80 80");
+    Run(PointerTo(g, 200, 200) + " sleep 0.2 mousemove_relative -- 80 80");
     SleepMs(400);
     EXPECT_GT(CursorAt(Screenshot(server), g, 612, 434), 0.9) << "let go with the focus";
 
-    game.Signal(SIGTERM);
-    ASSERT_EQ(0, game.WaitExit(3000)) << game.Stderr();
-    for (const Seen &seen : ReadDemoFrames(demo))
+    for (const Seen &seen : EndAndReadDemo(game))
         ASSERT_EQ(0, seen.buttons) << "the click that took the mouse is not the game's";
 }
 
@@ -205,8 +213,8 @@ TEST_F(DesktopTest, AWindowTakesTheMouseOnAClickAndLetsItGoWithTheFocus)
 TEST_F(DesktopTest, AResizedWindowKeepsThePicturesShapeBetweenBlackBars)
 {
     Game game(&server, {"--window"});
-    std::string id = Start(game);
-    ASSERT_FALSE(id.empty());
+    ASSERT_GT(Start(game).width, 0);
+    const std::string &id = windowId;
     Run("xdotool windowsize --sync " + id + " 800 800");
     SleepMs(700);
     Geometry g = WindowGeometry(id);
@@ -235,8 +243,8 @@ TEST_F(DesktopTest, AResizedWindowKeepsThePicturesShapeBetweenBlackBars)
 TEST_F(DesktopTest, F11ComesBackToTheWindowsPlaceAndSize)
 {
     Game game(&server, {"--window"});
-    std::string id = Start(game);
-    ASSERT_FALSE(id.empty());
+    ASSERT_GT(Start(game).width, 0);
+    const std::string &id = windowId;
     EXPECT_EQ("ZAF", CommandOutput(server, "xdotool getwindowname " + id));
     std::string hints = CommandOutput(server, "xprop -id " + id + " WM_NORMAL_HINTS");
     EXPECT_EQ(std::string::npos, hints.find("maximum size")) << hints;
@@ -264,9 +272,9 @@ TEST_F(DesktopTest, TheWindowCarriesTheIconWhenThereIsOne)
             ASSERT_EQ(0, std::system(draw.c_str()));
         }
         Game game(&server, {"--window"}, dir);
-        std::string id = Start(game);
-        ASSERT_FALSE(id.empty());
-        std::string icon = CommandOutput(server, "xprop -id " + id + " _NET_WM_ICON | head -c 60");
+        ASSERT_GT(Start(game).width, 0);
+        std::string icon =
+            CommandOutput(server, "xprop -id " + windowId + " _NET_WM_ICON | head -c 60");
         if (withIcon) {
             EXPECT_NE(std::string::npos, icon.find("Icon (32 x 32)")) << icon;
         } else {
@@ -288,9 +296,8 @@ protected:
 TEST_F(FullScreenDesktopTest, CtrlF10LetsTheMouseGoAndTakesItBack)
 {
     Game game(&server, {});
-    std::string id = Start(game);
-    ASSERT_FALSE(id.empty());
-    Geometry g = WindowGeometry(id);
+    Geometry g = Start(game);
+    ASSERT_GT(g.width, 0);
     Run("xdotool mousemove_relative -- 100 50");
     SleepMs(400);
     EXPECT_GT(CursorAt(Screenshot(server), g, 612, 434), 0.9) << "held from the start";
