@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 . tools/packages.sh
 EnsurePackages "$PLAY_PACKAGES"
 
+# The build's chatter goes to stderr: stdout carries only what the program says (--version).
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$(nproc)" --target zaf
+cmake --build build -j"$(nproc)" --target zaf >&2
 # The pictures are read relative to the working directory, from image/.
 exec ./build/zaf "$@"

@@ -12,7 +12,7 @@ void InstallHost(const HostTable *table)
     const HostTable &host = table ? *table : defaults;
     ConfigureTicks(host.readTicks);
     ConfigureDataPath(host.dataDir);
-    ConfigureWindow(host.headless, host.screenshotKey);
+    ConfigureWindow(host.headless, host.screenshotKey, host.escapeCloses);
     ConfigureDisplay(host.headless, host.windowed, host.framePresented);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);
 }

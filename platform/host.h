@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/dinput.h"
 #include "platform/wintypes.h"
@@ -30,13 +32,17 @@ struct HostTable {
     // The installed data folder, looked in last for a file the working directory lacks (after
     // $ZAF_DATA_DIR and the XDG data folders, which are read when the table is installed).
     const char *dataDir = nullptr;
+    // The real Escape key closes the window, as the desktop's close button does: for a run whose
+    // input comes from elsewhere (a replay shown to watch), where the game never sees the key.
+    bool escapeCloses = false;
 };
 
 // Gives each service the part of the table it uses; they keep their own copies, so the table
 // may go afterwards. Null gives back the defaults. Called before OpenWindowSystem.
 void InstallHost(const HostTable *table);
 
-// Starts SDL's video and events; false, with the reason in *why, when there is no display.
+// Starts SDL's video and events; false when there is no display, with the reason in *why
+// ("cannot open the display ':1'").
 bool OpenWindowSystem(const char **why);
 // Destroys what the window module made and stops SDL; after WinMain has returned.
 void CloseWindowSystem(void);
@@ -45,3 +51,8 @@ void CloseWindowSystem(void);
 DWORD SystemTickCount(void);
 // Asks the program's window to close, as the desktop's close button does; once is enough.
 void RequestClose(void);
+
+// A picture of 8-bit red, green, blue triples, row by row from the top, as a whole PNG file's
+// bytes in *png. False with the reason in *why.
+bool EncodePng(const uint8_t *rgb, int width, int height, std::vector<uint8_t> *png,
+               std::string *why);

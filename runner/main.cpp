@@ -32,7 +32,7 @@ int main(int argc, char **argv)
 
     const char *why = "";
     if (!OpenWindowSystem(&why)) {
-        std::fprintf(stderr, "zaf: cannot open the display: %s\n", why);
+        std::fprintf(stderr, "zaf: %s\n", why);
         FinishRun(1);
         return 1;
     }

@@ -16,9 +16,13 @@ static const char USAGE[] =
     "  --window               play in a 1024x768 window instead of full screen\n"
     "  --record FILE          play as usual and write a demo of the run to FILE\n"
     "  --replay FILE          take the input from the demo FILE instead of the devices\n"
-    "  --headless             show and play nothing (with --replay: as fast as possible)\n"
-    "  --screenshot N FILE    save the picture of the Nth frame presented as a BMP (repeatable)\n"
-    "While playing: F11 switches between full screen and a window, F12 saves a screenshot.\n";
+    "  --headless             with --replay: show and play nothing, as fast as possible\n"
+    "  --screenshot N FILE    save the picture of the Nth frame presented, as PNG or BMP by\n"
+    "                         FILE's extension (.png or .bmp; repeatable)\n"
+    "How to play: move the mouse to steer the cursor, hold the left button to fire.\n"
+    "Escape or left Alt quits. F11 switches between full screen and a window, F12 saves a\n"
+    "PNG screenshot, Ctrl+F10 lets the mouse go and takes it again (in a window, a click\n"
+    "takes it too). A replay that is shown ends with Escape or by closing its window.\n";
 
 const char *UsageText(void)
 {
@@ -82,6 +86,11 @@ OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::str
                 *error = "--screenshot needs a file name";
                 return OPTIONS_BAD;
             }
+            if (ShotFormatOf(argv[i + 2]) == SHOT_UNKNOWN) {
+                *error = std::string("--screenshot: '") + argv[i + 2] +
+                         "' does not end in .png or .bmp";
+                return OPTIONS_BAD;
+            }
             options->shots.push_back({present, argv[i + 2]});
             i += 2;
         } else {
@@ -91,6 +100,11 @@ OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::str
     }
     if (!options->recordPath.empty() && options->recordPath == options->replayPath) {
         *error = "--record and --replay name the same file";
+        return OPTIONS_BAD;
+    }
+    // Nothing would be shown and nothing read: the run could only be ended by a signal.
+    if (options->headless && options->replayPath.empty()) {
+        *error = "--headless needs --replay: with no window and no input the run never ends";
         return OPTIONS_BAD;
     }
     return OPTIONS_RUN;

@@ -1,7 +1,9 @@
 // replay.cpp -- plays a demo back: its virtual clock and its frames stand in for the devices
 #include "runner/replay.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/host.h"
@@ -12,6 +14,11 @@ static DWORD replayTick = 0;
 static size_t keyboardReads = 0;
 static size_t mouseReads = 0;
 static bool replayEnded = false;
+// A shown replay's real time between frames; 0: as fast as the machine allows. The first
+// frame's read sets the pace going, and frames read so far are counted for it.
+static int paceMs = 0;
+static std::chrono::steady_clock::time_point paceStart;
+static size_t framesPaced = 0;
 
 void StartReplay(Demo &&demo)
 {
@@ -26,6 +33,26 @@ void StopReplay(void)
 {
     replay = Demo();
     replayEnded = true;
+    paceMs = 0;
+}
+
+void PaceReplay(int frameMs)
+{
+    paceMs = frameMs;
+    framesPaced = 0;
+}
+
+// Frame k is given no sooner than k frames' time after the first: the game's own clock is the
+// demo's, which never waits, so the real time is kept here, beside it.
+static void WaitForFrame(size_t k)
+{
+    if (paceMs <= 0 || k < framesPaced)
+        return;
+    if (framesPaced == 0)
+        paceStart = std::chrono::steady_clock::now();
+    else
+        std::this_thread::sleep_until(paceStart + std::chrono::milliseconds((long long)paceMs * k));
+    framesPaced = k + 1;
 }
 
 DWORD ReplayTick(void)
@@ -42,6 +69,7 @@ DWORD ReplayTick(void)
 // The kth read of either device; past the end, empty snapshots and one close request.
 static const DemoFrame *FrameAt(size_t k)
 {
+    WaitForFrame(k);
     if (k < replay.frames.size())
         return &replay.frames[k];
     if (!replayEnded) {

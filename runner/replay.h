@@ -6,6 +6,10 @@
 
 // Takes the demo over (it is moved, not copied) and starts from its first frame.
 void StartReplay(Demo &&demo);
+// Shows the demo at its own pace: each frame's input is given frameMs after the one before,
+// in real time (the virtual clock is unchanged). 0, the default again after StopReplay: no
+// waiting.
+void PaceReplay(int frameMs);
 // Lets the demo go; the readers below then give the empty snapshots of a finished demo.
 void StopReplay(void);
 

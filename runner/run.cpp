@@ -13,6 +13,9 @@
 #error "ZAF_DATA_DIR must name the folder the data is installed in"
 #endif
 
+// A shown replay is a film of the game, at the pace the game keeps live: a frame every 30 ms.
+static const int SHOWN_REPLAY_FRAME_MS = 30;
+
 static void OnFramePresented(long number, const uint16_t *pixels, int width, int height,
                              int pitch)
 {
@@ -35,6 +38,11 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
         host->readTicks = ReplayTick;
         host->readKeyboard = ReplayKeyboard;
         host->readMouse = ReplayMouse;
+        // Headless, as fast as the machine allows; shown, at the game's pace, and the real
+        // Escape key ends it (the game hears only the demo's keys).
+        if (!options.headless)
+            PaceReplay(SHOWN_REPLAY_FRAME_MS);
+        host->escapeCloses = true;
     }
     // The recording then sits above whichever clock and input the game is given, so that a
     // run recorded while replaying writes the demo's own start tick and frames.

@@ -1,14 +1,17 @@
-// screenshot.cpp -- 24-bit BMP screenshots of presented frames, by number or on the player's key
+// screenshot.cpp -- PNG or BMP screenshots of presented frames, by number or on the player's key
 #include "runner/screenshot.h"
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "platform/host.h"
 
 static std::vector<ShotRequest> plannedShots;
 static long shotsSaved = 0; // of those planned
@@ -28,8 +31,41 @@ static void Put32(std::vector<uint8_t> &out, size_t at, uint32_t v)
     Put16(out, at + 2, v >> 16);
 }
 
-bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
-                     int pitch, std::string *error)
+// A 5.6.5 pixel's channels at 8 bits, its own bits in their top bits.
+static void Expand565(uint16_t p, uint8_t *red, uint8_t *green, uint8_t *blue)
+{
+    *red = (uint8_t)(((p >> 11) & 0x1F) << 3);
+    *green = (uint8_t)(((p >> 5) & 0x3F) << 2);
+    *blue = (uint8_t)((p & 0x1F) << 3);
+}
+
+ShotFormat ShotFormatOf(const std::string &path)
+{
+    size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.')
+        return SHOT_UNKNOWN;
+    std::string extension = path.substr(dot);
+    for (char &c : extension)
+        c = (char)std::tolower((unsigned char)c);
+    return extension == ".png" ? SHOT_PNG : extension == ".bmp" ? SHOT_BMP : SHOT_UNKNOWN;
+}
+
+// The picture as a PNG file's bytes.
+static bool MakePng(const uint16_t *pixels, int width, int height, int pitch,
+                    std::vector<uint8_t> *file, std::string *why)
+{
+    std::vector<uint8_t> rgb((size_t)width * height * 3);
+    for (int y = 0; y < height; y++) {
+        const uint16_t *row = (const uint16_t *)((const uint8_t *)pixels + (size_t)y * pitch);
+        uint8_t *out = &rgb[(size_t)y * width * 3];
+        for (int x = 0; x < width; x++)
+            Expand565(row[x], &out[x * 3], &out[x * 3 + 1], &out[x * 3 + 2]);
+    }
+    return EncodePng(rgb.data(), width, height, file, why);
+}
+
+// The picture as an uncompressed 24-bit BMP file's bytes.
+static std::vector<uint8_t> MakeBmp(const uint16_t *pixels, int width, int height, int pitch)
 {
     size_t rowBytes = ((size_t)width * 3 + 3) & ~(size_t)3;
     size_t imageBytes = rowBytes * (size_t)height;
@@ -49,12 +85,22 @@ bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width,
     for (int y = 0; y < height; y++) {
         const uint16_t *row = (const uint16_t *)((const uint8_t *)pixels + (size_t)y * pitch);
         uint8_t *out = &file[54 + rowBytes * (size_t)(height - 1 - y)];
-        for (int x = 0; x < width; x++) {
-            uint16_t p = row[x];
-            out[x * 3 + 0] = (uint8_t)((p & 0x1F) << 3);
-            out[x * 3 + 1] = (uint8_t)(((p >> 5) & 0x3F) << 2);
-            out[x * 3 + 2] = (uint8_t)(((p >> 11) & 0x1F) << 3);
-        }
+        for (int x = 0; x < width; x++)
+            Expand565(row[x], &out[x * 3 + 2], &out[x * 3 + 1], &out[x * 3]);
+    }
+    return file;
+}
+
+bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
+                     int pitch, std::string *error)
+{
+    std::vector<uint8_t> file;
+    std::string why;
+    if (ShotFormatOf(path) != SHOT_PNG)
+        file = MakeBmp(pixels, width, height, pitch);
+    else if (!MakePng(pixels, width, height, pitch, &file, &why)) {
+        *error = path + ": " + why;
+        return false;
     }
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -94,13 +140,16 @@ static bool MakeFolders(const std::string &path)
     return true;
 }
 
+// zaf-YYYYMMDD-HHMMSS-mmm: names sort in the order the pictures were taken.
 static std::string TimedName(void)
 {
-    std::time_t now = std::time(nullptr);
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::tm local = {};
-    localtime_r(&now, &local);
+    localtime_r(&now.tv_sec, &local);
     char name[64];
-    std::strftime(name, sizeof name, "zaf-%Y%m%d-%H%M%S", &local);
+    size_t length = std::strftime(name, sizeof name, "zaf-%Y%m%d-%H%M%S", &local);
+    std::snprintf(name + length, sizeof name - length, "-%03ld", now.tv_nsec / 1000000);
     return name;
 }
 
@@ -136,11 +185,12 @@ void NotePresent(long number, const uint16_t *pixels, int width, int height, int
         std::fprintf(stderr, "zaf: cannot make %s: %s\n", folder.c_str(), std::strerror(errno));
         return;
     }
-    // Two saves within one second get a number after the time.
-    std::string path = folder + "/" + TimedName() + ".bmp";
+    // Two saves within one millisecond get a number after the time.
+    std::string name = TimedName();
+    std::string path = folder + "/" + name + ".png";
     struct stat st;
     for (int n = 2; stat(path.c_str(), &st) == 0; n++)
-        path = folder + "/" + TimedName() + "-" + std::to_string(n) + ".bmp";
+        path = folder + "/" + name + "-" + std::to_string(n) + ".png";
     if (WriteScreenshot(path, pixels, width, height, pitch, &error))
         std::fprintf(stderr, "zaf: screenshot saved to %s\n", path.c_str());
     else

@@ -1,7 +1,7 @@
 # packages.sh -- makes sure the Debian packages a build needs are installed (sourced by play.sh and test.sh)
 
-PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation googletest libgtest-dev libgmock-dev"
-TEST_PACKAGES="$PLAY_PACKAGES xvfb xauth xdotool imagemagick clang libclang-rt-14-dev libbenchmark-dev time desktop-file-utils appstream groff man-db lintian dpkg-dev file"
+PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libpng-dev fonts-liberation googletest libgtest-dev libgmock-dev"
+TEST_PACKAGES="$PLAY_PACKAGES xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick clang libclang-rt-14-dev libbenchmark-dev time desktop-file-utils appstream groff man-db lintian dpkg-dev file"
 
 # EnsurePackages LIST: installs whatever of LIST is missing, as root; otherwise says how.
 EnsurePackages() {
@@ -15,7 +15,8 @@ EnsurePackages() {
         echo "  apt-get update && apt-get install -y$missing" >&2
         exit 1
     fi
-    echo "Installing:$missing"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    # On stderr, like the build's own chatter: stdout is the program's.
+    echo "Installing:$missing" >&2
+    apt-get update -qq >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >&2
 }

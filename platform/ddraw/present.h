@@ -28,7 +28,3 @@ bool PresentFrame(SDL_Surface *frame, SDL_Palette *palette, bool counted = false
 long PresentCount(void);
 // The last frame shown, 5.6.5, pitch bytes a row; null before the first present.
 const uint16_t *ShownFrame(int *width, int *height, int *pitch);
-// Makes window cover the desktop, or go back to the frame's own size; false when refused.
-bool CoverDesktop(SDL_Window *window, bool cover);
-// Between covering the desktop and the window's own size; false when no presenter is open.
-bool ToggleFullScreen(void);

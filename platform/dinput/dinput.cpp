@@ -28,7 +28,7 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
     ~InputDevice() override
     {
         if (acquired && isMouse)
-            StopMouseSource();
+            UnacquireMouseSource();
         owner->Release();
     }
 
@@ -59,7 +59,7 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
             return S_FALSE;
         acquired = true;
         if (isMouse)
-            StartMouseSource();
+            AcquireMouseSource();
         return DI_OK;
     }
 
@@ -69,7 +69,7 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
             return S_FALSE;
         acquired = false;
         if (isMouse)
-            StopMouseSource();
+            UnacquireMouseSource();
         return DI_OK;
     }
 

@@ -74,6 +74,8 @@ const KeyCode KEY_CODES[] = {
 
 } // namespace
 
+// SDL lets every key go when the window loses the keyboard's focus and, on X11, reads the
+// keyboard's real state when it comes back: a key released in another window is not held here.
 void ReadDesktopKeyboard(BYTE keys[256])
 {
     SDL_PumpEvents();

@@ -36,3 +36,14 @@ void ReadMouseSnapshot(DIMOUSESTATE *mouse)
     if (mouseTap)
         mouseTap(mouse);
 }
+
+void AcquireMouseSource(void)
+{
+    if (!mouseSource)
+        StartMouseSource();
+}
+
+void UnacquireMouseSource(void)
+{
+    StopMouseSource();
+}

@@ -19,6 +19,10 @@ void ReadMouseSnapshot(DIMOUSESTATE *mouse);
 void ReadDesktopKeyboard(BYTE keys[256]);
 void ReadDesktopMouse(DIMOUSESTATE *mouse);
 
-// The mouse's motion is gathered only between these two: the mouse device's Acquire and Unacquire.
+// The mouse device's Acquire and Unacquire: the desktop's mouse is watched and held between the
+// two, unless something stands in for it (a replay holds nothing).
+void AcquireMouseSource(void);
+void UnacquireMouseSource(void);
+// The desktop's mouse, behind the two above: its motion is gathered only between these.
 void StartMouseSource(void);
 void StopMouseSource(void);

@@ -1,4 +1,5 @@
 // ticks.cpp -- the kernel's millisecond tick count, from the system's steady clock
+#include <cerrno>
 #include <ctime>
 
 #include "platform/host.h"
@@ -13,12 +14,35 @@ void ConfigureTicks(DWORD (*readTicks)(void))
     tickSource = readTicks;
 }
 
-// Milliseconds since boot, like Windows, so that each run seeds its generator differently.
-DWORD SystemTickCount(void)
+// The millisecond the previous read returned, and how many reads in a row returned it.
+static unsigned long long lastRead = 0;
+static int readsOfLast = 0;
+
+static unsigned long long MonotonicMs(void)
 {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    unsigned long long ms = (unsigned long long)now.tv_sec * 1000ull + (unsigned long long)now.tv_nsec / 1000000ull;
+    return (unsigned long long)now.tv_sec * 1000ull + (unsigned long long)now.tv_nsec / 1000000ull;
+}
+
+// Milliseconds since boot, like Windows, so that each run seeds its generator differently.
+// The game's frame clock asks for the count in a tight loop until its frame's time has passed;
+// a third read in the same millisecond therefore sleeps until the next begins, and the loop
+// turns a few times a millisecond instead of holding a core. Two reads may share one without
+// waiting: the frame clock reads once more as its wait ends, and a sleep there would lengthen
+// every frame. No read waits longer than to the next millisecond.
+DWORD SystemTickCount(void)
+{
+    unsigned long long ms = MonotonicMs();
+    if (ms == lastRead && ++readsOfLast > 2) {
+        timespec next = {(time_t)((ms + 1) / 1000), (long)((ms + 1) % 1000 * 1000000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+        }
+        ms = MonotonicMs();
+    }
+    if (ms != lastRead)
+        readsOfLast = 1;
+    lastRead = ms;
     return (DWORD)ms;
 }
 

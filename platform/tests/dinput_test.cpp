@@ -46,6 +46,25 @@ static void PushWheel(int notches, Uint32 direction)
     ASSERT_EQ(1, SDL_PushEvent(&event)) << SDL_GetError();
 }
 
+static void PushFocus(bool gained)
+{
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(1, SDL_PushEvent(&event)) << SDL_GetError();
+}
+
+static void PushCtrlF10()
+{
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_F10;
+    event.key.keysym.mod = KMOD_LCTRL;
+    ASSERT_EQ(1, SDL_PushEvent(&event)) << SDL_GetError();
+}
+
 class DeviceTest : public ::testing::Test {
 protected:
     IDirectInput8A *input = nullptr;
@@ -65,6 +84,15 @@ protected:
         ASSERT_EQ(DI_OK, mouse->SetDataFormat(&c_dfDIMouse));
         ASSERT_EQ(DI_OK, keyboard->Acquire());
         ASSERT_EQ(DI_OK, mouse->Acquire());
+        // With no window covering the desktop, the mouse is the game's once clicked.
+        TakeMouseByClick();
+    }
+
+    void TakeMouseByClick()
+    {
+        PushButton(SDL_BUTTON_LEFT, true);
+        PushButton(SDL_BUTTON_LEFT, false);
+        ReadMouse();
     }
     void TearDown() override
     {
@@ -158,6 +186,72 @@ TEST_F(DeviceTest, WheelCounts120PerNotchAwayFromTheUser)
     // A desktop set to natural scrolling reports the notch the other way round.
     PushWheel(-1, SDL_MOUSEWHEEL_FLIPPED);
     EXPECT_EQ(120, ReadMouse().lZ);
+}
+
+TEST_F(DeviceTest, TheClickThatTakesTheMouseIsNotTheGamesAndNothingBeforeItCounts)
+{
+    PushFocus(false);
+    PushMotion(50, 60);
+    PushWheel(1, SDL_MOUSEWHEEL_NORMAL);
+    PushButton(SDL_BUTTON_RIGHT, true);
+    DIMOUSESTATE taking = ReadMouse();
+    EXPECT_EQ(0, taking.lX);
+    EXPECT_EQ(0, taking.lY);
+    EXPECT_EQ(0, taking.lZ);
+    EXPECT_EQ(0, taking.rgbButtons[1]) << "the click that takes the mouse";
+    PushButton(SDL_BUTTON_RIGHT, false);
+    PushMotion(7, -2);
+    PushButton(SDL_BUTTON_RIGHT, true);
+    DIMOUSESTATE held = ReadMouse();
+    EXPECT_EQ(7, held.lX);
+    EXPECT_EQ(-2, held.lY);
+    EXPECT_EQ(0x80, held.rgbButtons[1]) << "the next click is the game's";
+    PushButton(SDL_BUTTON_RIGHT, false);
+}
+
+// A button pressed in the game and released in another window sends its release elsewhere.
+TEST_F(DeviceTest, LosingTheFocusReleasesTheButtonsAndMotionStopsCounting)
+{
+    PushButton(SDL_BUTTON_LEFT, true);
+    EXPECT_EQ(0x80, ReadMouse().rgbButtons[0]);
+    PushFocus(false);
+    PushMotion(30, 40);
+    DIMOUSESTATE away = ReadMouse();
+    EXPECT_EQ(0, away.rgbButtons[0]) << "released with the focus";
+    EXPECT_EQ(0, away.lX);
+    EXPECT_EQ(0, away.lY);
+    // In a window, the focus coming back is not enough: the player clicks to play again.
+    PushFocus(true);
+    PushMotion(30, 40);
+    EXPECT_EQ(0, ReadMouse().lX);
+    TakeMouseByClick();
+    PushMotion(30, 40);
+    EXPECT_EQ(30, ReadMouse().lX);
+}
+
+TEST_F(DeviceTest, CtrlF10LetsTheMouseGoAndTakesItAgain)
+{
+    PushButton(SDL_BUTTON_MIDDLE, true);
+    PushMotion(1, 1);
+    PushCtrlF10();
+    PushMotion(100, 100);
+    DIMOUSESTATE released = ReadMouse();
+    EXPECT_EQ(1, released.lX) << "motion before the key still counts, none after";
+    EXPECT_EQ(0, released.rgbButtons[2]);
+    PushButton(SDL_BUTTON_MIDDLE, false);
+    PushCtrlF10();
+    PushMotion(-5, 3);
+    DIMOUSESTATE again = ReadMouse();
+    EXPECT_EQ(-5, again.lX);
+    EXPECT_EQ(3, again.lY);
+
+    SDL_Event plainF10;
+    memset(&plainF10, 0, sizeof plainF10);
+    plainF10.type = SDL_KEYDOWN;
+    plainF10.key.keysym.scancode = SDL_SCANCODE_F10;
+    ASSERT_EQ(1, SDL_PushEvent(&plainF10));
+    PushMotion(2, 2);
+    EXPECT_EQ(2, ReadMouse().lX) << "F10 alone is the game's key";
 }
 
 // A read is refused unless the device is acquired, and a snapshot of the wrong size is refused.

@@ -75,6 +75,73 @@ TEST_F(WindowEvents, PostedMessagesComeBeforeTheQuitAndTheQuitBeforeAPaint)
     EXPECT_EQ(std::vector<UINT>{WM_PAINT}, TakeMessages());
 }
 
+// A shown replay takes its input from the demo: only the real Escape key, heard by the window,
+// can end it. A live game reads Escape itself, so there the window lets the key be.
+TEST_F(WindowEvents, EscapeClosesTheWindowOnlyWhenTheHostAsks)
+{
+    SDL_Event escape = {};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    ASSERT_EQ(1, SDL_PushEvent(&escape));
+    EXPECT_TRUE(TakeMessages().empty()) << "no host: the game hears Escape itself";
+
+    HostTable host;
+    host.escapeCloses = true;
+    InstallHost(&host);
+    ASSERT_EQ(1, SDL_PushEvent(&escape));
+    escape.key.repeat = 1; // a held key asks once
+    ASSERT_EQ(1, SDL_PushEvent(&escape));
+    EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, TakeMessages());
+    InstallHost(nullptr);
+}
+
+// F11 covers the desktop and comes back to the window where the player had put it, at its size.
+TEST_F(WindowEvents, FullScreenGoesBackToTheWindowsPlaceAndSize)
+{
+    SDL_Window *sdl = SdlWindowOf(window);
+    const Uint32 DESKTOP = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    bool startedCovering = IsFullScreen();
+    // Made to cover the desktop, the window has had no place of its own: back from covering it,
+    // it stands at the centre with its first size.
+    if (!startedCovering) {
+        ASSERT_TRUE(ToggleFullScreen());
+    }
+    ASSERT_TRUE(ToggleFullScreen());
+    ASSERT_FALSE(IsFullScreen());
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(0, SDL_GetDesktopDisplayMode(0, &desktop));
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    SDL_GetWindowSize(sdl, &width, &height);
+    EXPECT_EQ((desktop.w - 1024) / 2, x);
+    EXPECT_EQ((desktop.h - 768) / 2, y);
+    EXPECT_EQ(1024, width);
+    EXPECT_EQ(768, height);
+
+    // Moved and resized, it comes back there.
+    SDL_SetWindowPosition(sdl, 40, 30);
+    SDL_SetWindowSize(sdl, 500, 400);
+
+    ASSERT_TRUE(ToggleFullScreen());
+    EXPECT_TRUE(IsFullScreen());
+    EXPECT_EQ(DESKTOP, SDL_GetWindowFlags(sdl) & DESKTOP);
+    ASSERT_TRUE(ToggleFullScreen());
+    EXPECT_FALSE(IsFullScreen());
+    SDL_GetWindowPosition(sdl, &x, &y);
+    SDL_GetWindowSize(sdl, &width, &height);
+    EXPECT_EQ(40, x);
+    EXPECT_EQ(30, y);
+    EXPECT_EQ(500, width);
+    EXPECT_EQ(400, height);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_RESIZABLE);
+
+    if (startedCovering) {
+        ASSERT_TRUE(ToggleFullScreen());
+    } else {
+        SDL_SetWindowSize(sdl, 1024, 768);
+    }
+}
+
 TEST_F(WindowEvents, MessagesToAWindowThatIsNotOursAreRefused)
 {
     EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x1234), WM_CLOSE, 0, 0));

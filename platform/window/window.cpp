@@ -1,6 +1,9 @@
 // window.cpp -- the window class, the one SDL window and the thread's message queue
 #include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -9,6 +12,7 @@
 
 #include "platform/ddraw/present.h"
 #include "platform/host.h"
+#include "platform/kernel/kernel.h"
 #include "platform/window/window.h"
 #include "platform/winuser.h"
 
@@ -36,6 +40,23 @@ int cursorCount = 0;
 // From the host table.
 bool headlessRun = false;
 void (*onScreenshotKey)(void) = nullptr;
+bool escapeCloses = false;
+
+// Where the window stood, and its size, before it last covered the desktop: F11 puts it back
+// there. Unknown until the window has been a window (a run may start covering the desktop).
+SDL_Rect placeBeforeCover = {0, 0, 0, 0};
+bool placeKnown = false;
+bool beenAWindow = false;
+// The window's own size, as the program made it.
+int madeWidth = 0;
+int madeHeight = 0;
+// The display name shown when it cannot be opened.
+char displayProblem[256];
+
+// A window smaller than this shows a picture too small to play.
+const int SMALLEST_SIDE = 160;
+// The program's icon, drawn by the project; a run without it simply has none.
+const char ICON_FILE[] = "image/icon.png";
 
 // Stock handles only need to be distinct and non-null; nothing reads through them.
 char iconObject;
@@ -75,7 +96,8 @@ void PumpDesktopEvents()
         else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
             window.needsPaint = true;
     }
-    // The player's own keys: the game never looks at F11 or F12.
+    // The player's own keys: the game never looks at F11 or F12, and Escape only when its
+    // input comes from the keyboard.
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN) == 1) {
         if (event.key.repeat)
             continue;
@@ -83,8 +105,25 @@ void PumpDesktopEvents()
             ToggleFullScreen();
         else if (event.key.keysym.scancode == SDL_SCANCODE_F12 && onScreenshotKey)
             onScreenshotKey();
+        else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && escapeCloses)
+            RequestClose();
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void SetIcon(SDL_Window *sdl)
+{
+    // Found like the pictures: beside the program's data, wherever it is installed.
+    std::string path = FindDataFile(ICON_FILE);
+    if (access(path.c_str(), F_OK) != 0)
+        return;
+    SDL_Surface *icon = IMG_Load(path.c_str());
+    if (!icon) {
+        std::fprintf(stderr, "zaf: %s: %s; the window has no icon\n", ICON_FILE, IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(sdl, icon);
+    SDL_FreeSurface(icon);
 }
 
 } // namespace
@@ -101,10 +140,21 @@ bool IsInvisibleVideo(void)
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-void ConfigureWindow(bool headless, void (*screenshotKey)(void))
+void ConfigureWindow(bool headless, void (*screenshotKey)(void), bool escapeEnds)
 {
     headlessRun = headless;
     onScreenshotKey = screenshotKey;
+    escapeCloses = escapeEnds;
+}
+
+// The name of the display SDL was sent to, as the user would recognise it.
+static const char *DisplayName(void)
+{
+    const char *x11 = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        return wayland;
+    return x11 ? x11 : "";
 }
 
 bool OpenWindowSystem(const char **why)
@@ -115,20 +165,26 @@ bool OpenWindowSystem(const char **why)
     }
     const char *asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        *why = "no display server (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        *why = "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
     // With only an X display named, SDL is kept from probing (and complaining about) others.
     if (!asked && !std::getenv("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!asked)
+        std::snprintf(displayProblem, sizeof displayProblem, "cannot open the display '%s'",
+                      DisplayName());
+    else
+        std::snprintf(displayProblem, sizeof displayProblem,
+                      "cannot open the display through SDL's '%s' driver", asked);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        *why = SDL_GetError();
+        *why = displayProblem;
         return false;
     }
     // SDL falls back on drivers that show nothing; those count only when asked for by name.
     if (!asked && IsInvisibleVideo()) {
         SDL_Quit();
-        *why = "no display server could be reached";
+        *why = displayProblem;
         return false;
     }
     return true;
@@ -139,6 +195,7 @@ void CloseWindowSystem(void)
     if (window.sdl)
         SDL_DestroyWindow(window.sdl);
     window = Window{nullptr, nullptr, false, false};
+    placeKnown = false;
     classes.clear();
     queue.clear();
     quitPosted = false;
@@ -168,10 +225,23 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, 
     if (!found || window.sdl)
         return nullptr;
 
-    Uint32 flags = SDL_WINDOW_BORDERLESS | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // A window the desktop's manager can frame, move and resize; one that is to cover the
+    // desktop at once starts without a frame, so that none shows before it does.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    bool windowed = StartsWindowed();
+    if (!windowed)
+        flags |= SDL_WINDOW_BORDERLESS;
+    else
+        x = y = SDL_WINDOWPOS_CENTERED;
     SDL_Window *sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
     if (!sdl)
         return nullptr;
+    SDL_SetWindowMinimumSize(sdl, SMALLEST_SIDE, SMALLEST_SIDE);
+    madeWidth = width;
+    madeHeight = height;
+    placeKnown = false;
+    beenAWindow = windowed;
+    SetIcon(sdl);
     window = Window{sdl, found->proc, true, (style & WS_VISIBLE) != 0};
     if (Send(WM_CREATE, 0, 0) == -1) {
         window.alive = false;
@@ -311,4 +381,53 @@ void RequestClose(void)
 {
     if (window.alive)
         PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
+}
+
+static bool Covers(SDL_Window *sdl)
+{
+    return (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool IsFullScreen(void)
+{
+    return window.sdl && Covers(window.sdl);
+}
+
+bool CoverDesktop(SDL_Window *sdl, bool cover)
+{
+    if (cover && !Covers(sdl) && beenAWindow) {
+        SDL_GetWindowPosition(sdl, &placeBeforeCover.x, &placeBeforeCover.y);
+        SDL_GetWindowSize(sdl, &placeBeforeCover.w, &placeBeforeCover.h);
+        placeKnown = true;
+    }
+    // The window is also sized by hand, and without its frame: without a window manager the
+    // full-screen request alone leaves it as it was.
+    SDL_DisplayMode desktop;
+    int display = SDL_GetWindowDisplayIndex(sdl);
+    if (cover && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0) {
+        SDL_SetWindowBordered(sdl, SDL_FALSE);
+        SDL_SetWindowPosition(sdl, 0, 0);
+        SDL_SetWindowSize(sdl, desktop.w, desktop.h);
+    }
+    if (SDL_SetWindowFullscreen(sdl, cover ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    if (!cover) {
+        beenAWindow = true;
+        SDL_SetWindowBordered(sdl, SDL_TRUE);
+        if (placeKnown) {
+            SDL_SetWindowSize(sdl, placeBeforeCover.w, placeBeforeCover.h);
+            SDL_SetWindowPosition(sdl, placeBeforeCover.x, placeBeforeCover.y);
+        } else {
+            SDL_SetWindowSize(sdl, madeWidth, madeHeight);
+            SDL_SetWindowPosition(sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    return true;
+}
+
+bool ToggleFullScreen(void)
+{
+    if (!window.alive)
+        return false;
+    return CoverDesktop(window.sdl, !Covers(window.sdl));
 }

@@ -12,5 +12,14 @@ HWND TheWindow(void);
 // True when SDL runs a driver that shows nothing (dummy or offscreen).
 bool IsInvisibleVideo(void);
 
-// From the host table: SDL's dummy drivers, and who hears the screenshot key.
-void ConfigureWindow(bool headless, void (*screenshotKey)(void));
+// From the host table: SDL's dummy drivers, who hears the screenshot key, and whether the real
+// Escape key closes the window (when the game's input comes from elsewhere).
+void ConfigureWindow(bool headless, void (*screenshotKey)(void), bool escapeEnds);
+
+// Makes window cover the desktop, or go back to a framed window where it stood before, at the
+// size it had; false when refused.
+bool CoverDesktop(SDL_Window *window, bool cover);
+// Between covering the desktop and a framed window; false when there is no window.
+bool ToggleFullScreen(void);
+// True while the program's window covers the desktop.
+bool IsFullScreen(void);

@@ -1,6 +1,7 @@
 // demo_test.cpp -- demo files: parsing and its errors, the virtual clock, replayed and recorded input
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "runner/demo_file.h"
 #include "runner/record.h"
@@ -193,6 +195,43 @@ TEST_F(DemoRunTest, ReplayGivesTheClockAndTheFramesThenZerosAndOneCloseRequest)
     EXPECT_EQ(0, mouse.lX);
     EXPECT_EQ(0, mouse.rgbButtons[0]);
     EXPECT_EQ(1, TakeMessagesOf(WM_CLOSE));
+}
+
+// A shown replay is a film: a frame's input every 30 ms of real time, while the game's clock
+// stays the demo's own, tick for tick. A headless one only differs in not waiting, and a live
+// game hears Escape itself, so only a replay has the window close on it.
+TEST_F(DemoRunTest, AShownReplayGivesAFrameEvery30MsOnTheSameVirtualClock)
+{
+    const int FRAMES = 8;
+    std::string text = "zaf-demo 1\nstart-tick 77\n";
+    for (int i = 0; i < FRAMES; i++)
+        text += std::to_string(i) + " 0 0 0\n";
+    std::vector<DWORD> ticks[2];
+    for (bool headless : {true, false}) {
+        RunOptions options;
+        options.replayPath = WriteDemo(text);
+        options.headless = headless;
+        Prepare(options);
+        EXPECT_TRUE(host.escapeCloses);
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < FRAMES; i++) {
+            DIMOUSESTATE mouse;
+            ticks[headless].push_back(GetTickCount());
+            host.readMouse(&mouse);
+            EXPECT_EQ(i, mouse.lX);
+        }
+        auto took = std::chrono::steady_clock::now() - start;
+        if (!headless) {
+            EXPECT_GE(took, std::chrono::milliseconds(30 * (FRAMES - 1)));
+        }
+        FinishRun(0);
+        InstallHost(nullptr);
+    }
+    EXPECT_EQ(ticks[0], ticks[1]);
+
+    RunOptions live;
+    Prepare(live);
+    EXPECT_FALSE(host.escapeCloses);
 }
 
 TEST_F(DemoRunTest, RecordingWritesTheFirstTickAndEachFrameAsTheGameSawIt)

@@ -58,6 +58,9 @@ TEST(Options, HelpAndVersionPrintAndEnd)
     std::string error, out;
     EXPECT_EQ(OPTIONS_DONE, Parse({"--help"}, &options, &error, &out));
     EXPECT_NE(std::string::npos, out.find("--screenshot N FILE"));
+    // How to play, for someone who has never seen the game.
+    for (const char *words : {"mouse", "left button", "Escape", "left Alt", "F11", "F12", "Ctrl+F10"})
+        EXPECT_NE(std::string::npos, out.find(words)) << words;
     EXPECT_EQ(OPTIONS_DONE, Parse({"--version"}, &options, &error, &out));
     EXPECT_EQ("zaf 1.0\n", out);
 }
@@ -104,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BadOptions, testing::Values(
             "'7x' is not a present number"},
     BadCase{"ScreenshotAtPresentTooBigForAnyInt",
             {"--screenshot", "99999999999999999999999", "a.bmp"}, "is not a present number"},
-    BadCase{"ScreenshotWithEmptyFile", {"--screenshot", "4", ""}, "needs a file name"}),
+    BadCase{"ScreenshotWithEmptyFile", {"--screenshot", "4", ""}, "needs a file name"},
+    BadCase{"ScreenshotOfAnotherFormat", {"--screenshot", "4", "a.jpg"},
+            "'a.jpg' does not end in .png or .bmp"},
+    BadCase{"HeadlessWithoutAReplay", {"--headless"}, "--headless needs --replay"}),
     [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -192,6 +192,34 @@ std::string Game::Stderr() const
     return text.str();
 }
 
+Companion::Companion(const XServer &server, const std::vector<std::string> &args)
+{
+    pid = Spawn(args, server.Display(), "");
+}
+
+Companion::~Companion()
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+std::string CommandOutput(const XServer &server, const std::string &command)
+{
+    std::string full = "export DISPLAY=" + server.Display() + "; " + command;
+    std::string text;
+    if (FILE *out = popen(full.c_str(), "r")) {
+        char buffer[256];
+        while (size_t got = std::fread(buffer, 1, sizeof buffer, out))
+            text.append(buffer, got);
+        pclose(out);
+    }
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
 int RunCommand(const XServer &server, const std::string &command)
 {
     std::string full = "export DISPLAY=" + server.Display() + "; " + command;

@@ -48,8 +48,21 @@ private:
     std::string errPath;
 };
 
+// Another program on the server (a window manager, a window to focus), stopped when the object
+// goes.
+class Companion {
+public:
+    Companion(const XServer &server, const std::vector<std::string> &args);
+    ~Companion();
+
+private:
+    pid_t pid = -1;
+};
+
 // Runs a shell command with DISPLAY set; its exit status.
 int RunCommand(const XServer &server, const std::string &command);
+// Runs a shell command with DISPLAY set; what it printed, without the last newline.
+std::string CommandOutput(const XServer &server, const std::string &command);
 Picture Screenshot(const XServer &server);
 // Reads an uncompressed 24-bit bottom-up BMP, as the program's screenshots and pictures are.
 Picture ReadPicture(const std::string &path);

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <dirent.h>
 #include <ostream>
 
@@ -152,7 +154,7 @@ TEST_F(LiveTest, RecordedGameReplaysToTheSamePictures)
     }
 }
 
-TEST_F(LiveTest, F12SavesAScreenshotIntoTheDataFolder)
+TEST_F(LiveTest, F12SavesAPngNamedByTheTimeIntoTheDataFolder)
 {
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
     Game game(&server, {});
@@ -160,16 +162,60 @@ TEST_F(LiveTest, F12SavesAScreenshotIntoTheDataFolder)
     ASSERT_EQ(0, RunCommand(server, "xdotool key F12"));
     SleepMs(500);
     std::string folder = dir + "/zaf/screenshots";
-    std::string saved;
+    std::vector<std::string> saved;
     if (DIR *d = opendir(folder.c_str())) {
         while (dirent *entry = readdir(d))
-            if (std::string(entry->d_name).size() > 4 && std::string(entry->d_name).find(".bmp") != std::string::npos)
-                saved = folder + "/" + entry->d_name;
+            if (entry->d_name[0] != '.')
+                saved.push_back(entry->d_name);
         closedir(d);
     }
-    ASSERT_FALSE(saved.empty()) << "nothing in " << folder << "; stderr: " << game.Stderr();
-    EXPECT_EQ(1024, ReadPicture(saved).width);
+    ASSERT_EQ(1u, saved.size()) << "in " << folder << "; stderr: " << game.Stderr();
+    // zaf-YYYYMMDD-HHMMSS-mmm.png: names sort in the order taken.
+    const std::string &name = saved[0];
+    EXPECT_EQ(27u, name.size()) << name;
+    EXPECT_EQ(0u, name.find("zaf-")) << name;
+    EXPECT_EQ(name.size() - 4, name.find(".png")) << name;
+    EXPECT_EQ(std::string::npos, name.substr(4, 19).find_first_not_of("0123456789-")) << name;
+    std::ifstream png(folder + "/" + name, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(0, std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8)) << "a PNG inside";
+    EXPECT_EQ(1024, ReadAnyPicture(folder + "/" + name).width);
     EXPECT_TRUE(game.Running()) << "the game ignores F12";
+}
+
+// A shown replay plays at the game's pace, a frame every 30 ms, to the same pictures as a
+// headless one; it holds nothing (the pointer goes where it is sent) and Escape ends it.
+TEST_F(LiveTest, AShownReplayKeepsThePaceAndThePicturesAndEndsOnEscape)
+{
+    std::string dir = TempDir();
+    std::string demo = SourceDir() + "/tests/demos/edges.dem";
+    int frames = 0;
+    {
+        std::ifstream in(demo);
+        for (std::string line; std::getline(in, line);)
+            frames += !line.empty() && line[0] != '#';
+        frames -= 2; // the header and the start tick
+    }
+    auto start = std::chrono::steady_clock::now();
+    Game shown(&server, {"--replay", demo, "--screenshot", "90", dir + "/shown-90.png"});
+    ASSERT_EQ(0, shown.WaitExit(60000)) << shown.Stderr();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(30 * (frames - 1)))
+        << frames << " frames at 30 ms each";
+    Picture want = ReadAnyPicture(SourceDir() + "/tests/golden/edges-90.png");
+    Picture got = ReadAnyPicture(dir + "/shown-90.png");
+    std::string where;
+    EXPECT_EQ(0, Differences(want, got, true, &where)) << "first at " << where;
+
+    Game escaped(&server, {"--replay", SourceDir() + "/tests/demos/long_run.dem"});
+    WaitForPicture(escaped);
+    ASSERT_EQ(0, RunCommand(server, "xdotool mousemove 3 5"));
+    EXPECT_EQ(0, RunCommand(server, "xdotool getmouselocation | grep -q 'x:3 y:5 '"))
+        << "the pointer is free";
+    ASSERT_EQ(0, RunCommand(server, "xdotool keydown Escape && sleep 0.1 && xdotool keyup Escape"));
+    EXPECT_EQ(0, escaped.WaitExit(1500)) << escaped.Stderr();
+    std::system(("rm -rf " + dir).c_str());
 }
 
 // On a screen of another shape the picture keeps its own, between black bars; F11 gives a window.

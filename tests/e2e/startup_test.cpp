@@ -1,6 +1,9 @@
 // startup_test.cpp -- the real program's start-up failures: no display, bad options, bad pictures
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -25,10 +28,28 @@ TEST(StartUpE2e, WithoutADisplayServerOneLineAndStatusOne)
     EXPECT_NE(std::string::npos, said.find("cannot open the display")) << said;
 }
 
+// A display that is named but cannot be reached is named in the one line said about it.
+TEST(StartUpE2e, AnUnreachableDisplayIsNamed)
+{
+    // Without the test process's dummy drivers: the program must meet the display it is given.
+    std::string command = std::string("env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER DISPLAY=:59999 ") +
+                          ZAF_BINARY + " 2>&1";
+    std::string said;
+    FILE *out = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, out);
+    char buffer[256];
+    while (size_t got = std::fread(buffer, 1, sizeof buffer, out))
+        said.append(buffer, got);
+    int status = pclose(out);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_EQ("zaf: cannot open the display ':59999'\n", said);
+}
+
 TEST(StartUpE2e, BadOptionsAreRefusedWithUsageAndStatusTwo)
 {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--screenshot", "x", "a.bmp"}, {"--replay"}}) {
+             {"--bogus"}, {"--screenshot", "x", "a.bmp"}, {"--replay"}, {"--headless"},
+             {"--screenshot", "3", "a.jpg"}}) {
         Game game(nullptr, args);
         EXPECT_EQ(2, game.WaitExit(5000)) << args[0];
         std::string said = game.Stderr();

@@ -1,0 +1,319 @@
+// desktop_test.cpp -- the real program among other windows: a window manager (evilwm) and a
+// window to switch to (xlogo); focus, holding the mouse, the window's place, size and icon
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "harness.h"
+
+namespace {
+
+struct Geometry {
+    int x = -1, y = -1, width = 0, height = 0;
+    bool operator==(const Geometry &o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+std::ostream &operator<<(std::ostream &out, const Geometry &g)
+{
+    return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+}
+
+// One demo frame as the recording wrote it: what the game read.
+struct Seen {
+    int buttons = 0;
+    bool keyA = false;
+};
+
+std::vector<Seen> ReadDemoFrames(const std::string &path)
+{
+    std::vector<Seen> frames;
+    std::ifstream in(path);
+    std::string line;
+    for (int n = 0; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#' || n++ < 2)
+            continue;
+        std::istringstream words(line);
+        Seen seen;
+        std::string word;
+        int dx, dy, dz;
+        words >> dx >> dy >> dz >> seen.buttons;
+        while (words >> word)
+            seen.keyA |= word == "1E";
+        frames.push_back(seen);
+    }
+    return frames;
+}
+
+class DesktopTest : public testing::Test {
+protected:
+    // Big enough for a 1024x768 window with room beside it for the other window.
+    explicit DesktopTest(const char *screen = "1600x1000x24") : server(screen) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
+        manager.reset(new Companion(server, {"evilwm"}));
+        other.reset(new Companion(server, {"xlogo", "-geometry", "150x150+1400+20"}));
+        logo = CommandOutput(server, "timeout 10 xdotool search --sync --class xlogo | head -n 1");
+        ASSERT_FALSE(logo.empty()) << "xlogo did not appear";
+        cursor = As565(ReadPicture(SourceDir() + "/image/cursor.bmp"));
+        ASSERT_FALSE(cursor.Empty());
+        dir = "/tmp/zaf-e2e-desktop-" + std::to_string(getpid());
+        std::system(("mkdir -p " + dir).c_str());
+        demoPath = dir + "/seen.dem";
+    }
+
+    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+    // Waits for the program's window and its first pictures; the window's place, its id in
+    // windowId. An empty geometry when they never came.
+    Geometry Start(Game &game)
+    {
+        windowId =
+            CommandOutput(server, "timeout 10 xdotool search --sync --name '^ZAF$' | head -n 1");
+        for (int i = 0; i < 100 && game.Running() && !windowId.empty(); i++) {
+            SleepMs(100);
+            Geometry g = WindowGeometry(windowId);
+            Picture shot = Screenshot(server);
+            if (!shot.Empty() && g.width > 0 && CursorAt(shot, g, 512, 384) > 0.9)
+                return g;
+        }
+        ADD_FAILURE() << "the game never showed its cursor; stderr: " << game.Stderr();
+        return Geometry();
+    }
+
+    Geometry WindowGeometry(const std::string &id)
+    {
+        Geometry g;
+        std::istringstream shell(CommandOutput(server, "xdotool getwindowgeometry --shell " + id));
+        for (std::string line; std::getline(shell, line);) {
+            size_t eq = line.find('=');
+            if (eq == std::string::npos)
+                continue;
+            std::string name = line.substr(0, eq);
+            int value = std::atoi(line.c_str() + eq + 1);
+            if (name == "X")
+                g.x = value;
+            else if (name == "Y")
+                g.y = value;
+            else if (name == "WIDTH")
+                g.width = value;
+            else if (name == "HEIGHT")
+                g.height = value;
+        }
+        return g;
+    }
+
+    // The game's cursor at (x, y) of its 1024x768 picture, shown unscaled in the window g.
+    double CursorAt(const Picture &shot, const Geometry &g, int x, int y)
+    {
+        return std::max(SpriteMatch(shot, cursor, 0, 0, 16, 16, g.x + x, g.y + y),
+                        SpriteMatch(shot, cursor, 16, 0, 16, 16, g.x + x, g.y + y));
+    }
+
+    void Run(const std::string &command) { ASSERT_EQ(0, RunCommand(server, command)) << command; }
+
+    // The xdotool command that puts the pointer at (x, y) of the window g.
+    static std::string PointerTo(const Geometry &g, int x, int y)
+    {
+        return "xdotool mousemove " + std::to_string(g.x + x) + " " + std::to_string(g.y + y);
+    }
+
+    // Ends a game started with --record on demoPath, and reads what it saw, frame by frame.
+    std::vector<Seen> EndAndReadDemo(Game &game)
+    {
+        game.Signal(SIGTERM);
+        EXPECT_EQ(0, game.WaitExit(3000)) << game.Stderr();
+        return ReadDemoFrames(demoPath);
+    }
+
+    std::string demoPath;
+    std::string windowId;
+
+    XServer server;
+    std::unique_ptr<Companion> manager;
+    std::unique_ptr<Companion> other;
+    std::string logo;
+    Picture cursor;
+    std::string dir;
+};
+
+// A button and a key pressed in the game and released in another window: their releases go
+// there, and the game must not go on seeing them held.
+TEST_F(DesktopTest, ButtonAndKeyReleasedInAnotherWindowDoNotStayHeld)
+{
+    Game game(&server, {"--window", "--record", demoPath});
+    Geometry g = Start(game);
+    ASSERT_GT(g.width, 0);
+    Run(PointerTo(g, 512, 384) + " click 1");
+    SleepMs(300);
+    Run("xdotool keydown a mousedown 1");
+    SleepMs(600);
+    Run("xdotool windowfocus --sync " + logo);
+    SleepMs(300);
+    Run("xdotool mousemove 1475 95 mouseup 1 keyup a");
+    SleepMs(1200);
+
+    std::vector<Seen> frames = EndAndReadDemo(game);
+    ASSERT_GT(frames.size(), 40u);
+    bool sawBoth = false;
+    for (const Seen &seen : frames)
+        sawBoth |= (seen.buttons & 1) && seen.keyA;
+    EXPECT_TRUE(sawBoth) << "the game saw the button and the key held";
+    // The last 25 frames: the focus had gone well before them.
+    int buttonHeld = 0, keyHeld = 0;
+    for (size_t i = frames.size() - 25; i < frames.size(); i++) {
+        buttonHeld += frames[i].buttons != 0;
+        keyHeld += frames[i].keyA;
+    }
+    EXPECT_EQ(0, buttonHeld) << "frames of the last 25 with a button held";
+    EXPECT_EQ(0, keyHeld) << "frames of the last 25 with the key held";
+}
+
+// In a window the mouse is the game's only after a click into it, which fires nothing, and is
+// let go with the focus: then the pointer is free and the game's cursor stays where it was.
+TEST_F(DesktopTest, AWindowTakesTheMouseOnAClickAndLetsItGoWithTheFocus)
+{
+    Game game(&server, {"--window", "--record", demoPath});
+    Geometry g = Start(game);
+    ASSERT_GT(g.width, 0);
+
+    Run(PointerTo(g, 300, 300) + " sleep 0.2 mousemove_relative -- 60 40");
+    SleepMs(400);
+    EXPECT_GT(CursorAt(Screenshot(server), g, 512, 384), 0.9) << "not held before the click";
+
+    Run("xdotool click 1");
+    SleepMs(300);
+    Run("xdotool mousemove_relative -- 100 50");
+    SleepMs(400);
+    EXPECT_GT(CursorAt(Screenshot(server), g, 612, 434), 0.9) << "held after the click";
+
+    Run("xdotool windowfocus --sync " + logo);
+    SleepMs(300);
+    Run("xdotool mousemove 1500 900");
+    EXPECT_EQ("1500 900", CommandOutput(server, "xdotool getmouselocation | "
+                                                "sed 's/x:\\([0-9]*\\) y:\\([0-9]*\\).*/\\1 \\2/'"))
+        << "the pointer goes where it is sent, outside the game's window";
+    Run(PointerTo(g, 200, 200) + " sleep 0.2 mousemove_relative -- 80 80");
+    SleepMs(400);
+    EXPECT_GT(CursorAt(Screenshot(server), g, 612, 434), 0.9) << "let go with the focus";
+
+    for (const Seen &seen : EndAndReadDemo(game))
+        ASSERT_EQ(0, seen.buttons) << "the click that took the mouse is not the game's";
+}
+
+// The picture keeps its shape in a window of another: black bars fill the rest.
+TEST_F(DesktopTest, AResizedWindowKeepsThePicturesShapeBetweenBlackBars)
+{
+    Game game(&server, {"--window"});
+    ASSERT_GT(Start(game).width, 0);
+    const std::string &id = windowId;
+    Run("xdotool windowsize --sync " + id + " 800 800");
+    SleepMs(700);
+    Geometry g = WindowGeometry(id);
+    ASSERT_EQ(800, g.width);
+    ASSERT_EQ(800, g.height);
+    Picture shot = Screenshot(server);
+    // 1024x768 at 800 wide is 800x600: 100 black rows above and below.
+    int lit = 0;
+    for (int x = 0; x < 800; x += 5)
+        for (int y : {2, 97, 703, 797})
+            lit += (shot.At(g.x + x, g.y + y)[0] | shot.At(g.x + x, g.y + y)[1] |
+                    shot.At(g.x + x, g.y + y)[2]) != 0;
+    EXPECT_EQ(0, lit) << "the bars are black";
+    int sky = 0, total = 0;
+    for (int x = 0; x < 800; x += 5)
+        for (int y : {104, 300, 500, 696}) {
+            total++;
+            sky += shot.At(g.x + x, g.y + y)[2] > 0;
+        }
+    EXPECT_GT(sky, total * 9 / 10) << "the picture fills the middle";
+    EXPECT_TRUE(game.Running());
+}
+
+// F11 twice: the window comes back where the player had put it, at the same size; the window
+// is titled, framed and resizable, and carries the project's icon when it is there.
+TEST_F(DesktopTest, F11ComesBackToTheWindowsPlaceAndSize)
+{
+    Game game(&server, {"--window"});
+    ASSERT_GT(Start(game).width, 0);
+    const std::string &id = windowId;
+    EXPECT_EQ("ZAF", CommandOutput(server, "xdotool getwindowname " + id));
+    std::string hints = CommandOutput(server, "xprop -id " + id + " WM_NORMAL_HINTS");
+    EXPECT_EQ(std::string::npos, hints.find("maximum size")) << hints;
+
+    Run("xdotool windowmove --sync " + id + " 200 150 windowsize --sync " + id + " 900 700");
+    SleepMs(500);
+    Geometry placed = WindowGeometry(id);
+    ASSERT_EQ(900, placed.width);
+    Run("xdotool windowfocus --sync " + id + " key F11");
+    SleepMs(800);
+    EXPECT_EQ((Geometry{0, 0, 1600, 1000}), WindowGeometry(id)) << "covering the desktop";
+    Run("xdotool key F11");
+    SleepMs(800);
+    EXPECT_EQ(placed, WindowGeometry(id)) << "back where it was";
+    EXPECT_TRUE(game.Running());
+}
+
+TEST_F(DesktopTest, TheWindowCarriesTheIconWhenThereIsOne)
+{
+    std::string copy = "cp -r " + SourceDir() + "/image " + dir + "/";
+    ASSERT_EQ(0, std::system(copy.c_str()));
+    for (bool withIcon : {false, true}) {
+        if (withIcon) {
+            std::string draw = "convert -size 32x32 xc:orange " + dir + "/image/icon.png";
+            ASSERT_EQ(0, std::system(draw.c_str()));
+        }
+        Game game(&server, {"--window"}, dir);
+        ASSERT_GT(Start(game).width, 0);
+        std::string icon =
+            CommandOutput(server, "xprop -id " + windowId + " _NET_WM_ICON | head -c 60");
+        if (withIcon) {
+            EXPECT_NE(std::string::npos, icon.find("Icon (32 x 32)")) << icon;
+        } else {
+            EXPECT_NE(std::string::npos, icon.find("not found")) << icon;
+        }
+        game.Signal(SIGTERM);
+        EXPECT_EQ(0, game.WaitExit(3000));
+        EXPECT_EQ("", game.Stderr()) << "no word about an icon that is not there";
+    }
+}
+
+// Covering the desktop: the mouse is held while the window has the focus; Ctrl+F10 lets it go
+// and takes it back.
+class FullScreenDesktopTest : public DesktopTest {
+protected:
+    FullScreenDesktopTest() : DesktopTest("1024x768x24") {}
+};
+
+TEST_F(FullScreenDesktopTest, CtrlF10LetsTheMouseGoAndTakesItBack)
+{
+    Game game(&server, {});
+    Geometry g = Start(game);
+    ASSERT_GT(g.width, 0);
+    Run("xdotool mousemove_relative -- 100 50");
+    SleepMs(400);
+    EXPECT_GT(CursorAt(Screenshot(server), g, 612, 434), 0.9) << "held from the start";
+
+    Run("xdotool key ctrl+F10");
+    SleepMs(300);
+    Run("xdotool mousemove_relative -- -300 -200");
+    SleepMs(400);
+    EXPECT_GT(CursorAt(Screenshot(server), g, 612, 434), 0.9) << "let go";
+
+    Run("xdotool key ctrl+F10");
+    SleepMs(300);
+    Run("xdotool mousemove_relative -- -300 -200");
+    SleepMs(400);
+    EXPECT_GT(CursorAt(Screenshot(server), g, 312, 234), 0.9) << "held again";
+    EXPECT_TRUE(game.Running());
+}
+
+} // namespace
