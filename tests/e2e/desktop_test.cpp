@@ -264,7 +264,9 @@ TEST_F(DesktopTest, F11ComesBackToTheWindowsPlaceAndSize)
 
 TEST_F(DesktopTest, TheWindowCarriesTheIconWhenThereIsOne)
 {
-    std::string copy = "cp -r " + SourceDir() + "/image " + dir + "/";
+    // The pictures without the project's own icon, then with one of another size.
+    std::string copy = "cp -r " + SourceDir() + "/image " + dir + "/ && rm -f " + dir +
+                       "/image/icon.png";
     ASSERT_EQ(0, std::system(copy.c_str()));
     for (bool withIcon : {false, true}) {
         if (withIcon) {
