@@ -73,13 +73,16 @@ protected:
     void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
     // Waits for the program's window and its first pictures; the window's place, its id in
-    // windowId. An empty geometry when they never came.
+    // windowId. An empty geometry when they never came. The window is looked for again each
+    // time: SDL may make its X window anew when the renderer wants another kind.
     Geometry Start(Game &game)
     {
-        windowId =
-            CommandOutput(server, "timeout 10 xdotool search --sync --name '^ZAF$' | head -n 1");
-        for (int i = 0; i < 100 && game.Running() && !windowId.empty(); i++) {
+        for (int i = 0; i < 100 && game.Running(); i++) {
             SleepMs(100);
+            windowId = CommandOutput(
+                server, "xdotool search --onlyvisible --name '^ZAF$' 2>/dev/null | tail -n 1");
+            if (windowId.empty())
+                continue;
             Geometry g = WindowGeometry(windowId);
             Picture shot = Screenshot(server);
             if (!shot.Empty() && g.width > 0 && CursorAt(shot, g, 512, 384) > 0.9)
@@ -92,7 +95,8 @@ protected:
     Geometry WindowGeometry(const std::string &id)
     {
         Geometry g;
-        std::istringstream shell(CommandOutput(server, "xdotool getwindowgeometry --shell " + id));
+        std::istringstream shell(
+            CommandOutput(server, "xdotool getwindowgeometry --shell " + id + " 2>/dev/null"));
         for (std::string line; std::getline(shell, line);) {
             size_t eq = line.find('=');
             if (eq == std::string::npos)
