@@ -13,5 +13,6 @@ void InstallHost(const HostTable *table)
     ConfigureTicks(host.readTicks);
     ConfigureWindow(host.headless, host.screenshotKey);
     ConfigureDisplay(host.headless, host.windowed, host.framePresented);
+    ConfigureScaling(host.integerScaling);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);
 }

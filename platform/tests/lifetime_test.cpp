@@ -13,11 +13,18 @@ class LifetimeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Every machine has SDL's dummy audio output, so the sound object opens everywhere.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Every machine has SDL's disk audio output, so a real device opens everywhere (the
+        // dummy one is silent without any device).
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
     }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void TearDownTestSuite()
+    {
+        SDL_Quit();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
 };
 
 // The services open as start-up opens them and close as shut-down closes them; the sound
