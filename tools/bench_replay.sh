@@ -11,6 +11,7 @@ old="${2:-}"
 cmake --build "$build" --target zaf display_bench > /dev/null
 command -v /usr/bin/time > /dev/null || { echo "needs GNU time: apt-get install time" >&2; exit 1; }
 command -v Xvfb > /dev/null || { echo "needs Xvfb: apt-get install xvfb" >&2; exit 1; }
+command -v perf > /dev/null || { echo "needs perf: apt-get install linux-perf" >&2; exit 1; }
 names=(new); bins=("$build/zaf")
 if [ -n "$old" ]; then names=(old new); bins=("$(realpath "$old")" "$build/zaf"); fi
 
@@ -31,32 +32,36 @@ grep -v '^-\?[0-9]' "$heavy" > "$work/empty.dem"
 { cat "$work/empty.dem"; grep -m1 '^-\?[0-9]' "$heavy"; } > "$work/one.dem"
 
 now() { date +%s%N; }
-# wall ZAF ARGS...: ns one run takes, start to exit.
-wall() {
+# run ZAF ARGS...: "wall cpu", in ns, of one run from start to exit; cpu is the processor time of
+# all its threads (perf's task-clock), which a busy shared machine disturbs less than the wall.
+run() {
     local zaf=$1; shift
     local t0; t0=$(now)
-    (cd "$work" && "$zaf" "$@" > /dev/null 2>&1) || true
-    echo $(( $(now) - t0 ))
+    (cd "$work" && perf stat -x, -e task-clock -o "$work/stat" "$zaf" "$@" > /dev/null 2>&1) || true
+    local t=$(( $(now) - t0 ))
+    echo "$t $(awk -F, '$3 == "task-clock" { printf "%.0f", $1 * 1e6 }' "$work/stat")"
 }
-# best RUNS ARGS...: for each build, the shortest of RUNS runs, the builds taking turns.
+# best KEY RUNS ARGS...: for each build, the shortest wall and processor times of RUNS runs, the
+# builds taking turns; kept in result[KEY/build] and result[cpuKEY/build].
 declare -A result
 best() {
     local key=$1 runs=$2; shift 2
-    for name in "${names[@]}"; do result[$key/$name]=0; done
+    for name in "${names[@]}"; do result[$key/$name]=0; result[cpu$key/$name]=0; done
     for ((i = 0; i < runs; i++)); do
         for b in "${!names[@]}"; do
-            local t; t=$(wall "${bins[$b]}" "$@")
+            local t c; read -r t c < <(run "${bins[$b]}" "$@")
             local k=$key/${names[$b]}
             if (( result[$k] == 0 || t < result[$k] )); then result[$k]=$t; fi
+            if (( result[cpu$k] == 0 || c < result[cpu$k] )); then result[cpu$k]=$c; fi
         done
     done
 }
 # cpu_ms PID: user + system time a process has used so far, in ms.
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$1/stat"; }
+cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"; }
 
 # The benchmark's own summary line: "BM_Memcpy <microseconds> 1.00".
 memcpy_ns=$("$build/platform/bench/display_bench" --benchmark_filter='BM_Memcpy$' \
-    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2> /dev/null |
+    --benchmark_repetitions=5 2> /dev/null |
     awk '$1 == "BM_Memcpy" && NF == 3 { printf "%d", $2 * 1000 }')
 
 best one 7 --headless --replay "$work/one.dem"
@@ -67,27 +72,30 @@ for b in "${!names[@]}"; do
     peak[${names[$b]}]=$(cd "$work" && /usr/bin/time -f %M "${bins[$b]}" --headless --replay "$heavy" 2>&1 > /dev/null | tail -n 1)
 done
 
-report() { # LABEL NS [GOAL]
-    local line; line=$(printf '%-36s' "$1")
+report() { # LABEL KEY PER: result[KEY/build] / PER for each build, and as a multiple of memcpy
+    local line; line=$(printf '%-40s' "$1")
     for name in "${names[@]}"; do
         line+=$(awk -v t="${result[$2/$name]}" -v m="$memcpy_ns" -v n="$name" -v per="$3" \
             'BEGIN { printf "  %s %9.1f us %6.2f x", n, t / per / 1000, t / per / m }')
     done
     echo "$line"
 }
-printf 'memcpy of one 1024x768x2 frame      %9.1f us\n' "$(awk -v m="$memcpy_ns" 'BEGIN { print m / 1000 }')"
+printf '%-40s  %9.1f us\n' "memcpy of one 1024x768x2 frame" "$(awk -v m="$memcpy_ns" 'BEGIN { print m / 1000 }')"
 for name in "${names[@]}"; do
     result[frame/$name]=$(( result[heavy/$name] - result[empty/$name] ))
+    result[cpuframe/$name]=$(( result[cpuheavy/$name] - result[cpuempty/$name] ))
 done
-report "headless frame (heavy demo, $frames)" frame "$frames"
-report "1-frame headless run, start to exit" one 1
-line=$(printf '%-36s' "peak resident memory (heavy, MB)")
+report "headless frame (heavy, $frames), wall" frame "$frames"
+report "headless frame, processor" cpuframe "$frames"
+report "1-frame headless run, wall" one 1
+report "1-frame headless run, processor" cpuone 1
+line=$(printf '%-40s' "peak resident memory (heavy)")
 for name in "${names[@]}"; do line+=$(awk -v kb="${peak[$name]}" -v n="$name" 'BEGIN { printf "  %s %9.1f MB", n, kb / 1024 }'); done
 echo "$line"
 
 # Shown on an X server without a GPU: full screen on Xvfb at each size. Wall time per frame, and
-# the CPU time the program and the X server spent on it together (which a paced replay does
-# not hide).
+# the processor time the program and the X server spent on it together (which a replay shown at
+# the game's own pace does not hide).
 for size in 1024x768 1920x1080 2560x1440; do
     exec 3< <(Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp 2> /dev/null & echo "pid $!")
     read -r _ xpid <&3
@@ -101,14 +109,14 @@ for size in 1024x768 1920x1080 2560x1440; do
             x0=$(cpu_ms "$xpid")
             out=$(cd "$work" && /usr/bin/time -f "%e %U %S" "${bins[$b]}" --replay "$d" 2>&1 > /dev/null | tail -n 1)
             x1=$(cpu_ms "$xpid")
-            result[x$demo/$name]=$(awk -v o="$out" 'BEGIN { split(o, f, " "); printf "%d", f[1] * 1e9 }')
-            result[c$demo/$name]=$(awk -v o="$out" -v x=$(( x1 - x0 )) 'BEGIN { split(o, f, " "); printf "%d", (f[2] + f[3]) * 1e9 + x * 1e6 }')
+            result[x$demo/$name]=$(awk -v o="$out" 'BEGIN { split(o, f, " "); printf "%.0f", f[1] * 1e9 }')
+            result[c$demo/$name]=$(awk -v o="$out" -v x=$(( x1 - x0 )) 'BEGIN { split(o, f, " "); printf "%.0f", (f[2] + f[3]) * 1e9 + x * 1e6 }')
         done
         result[xframe/$name]=$(( result[xheavy/$name] - result[xempty/$name] ))
         result[cframe/$name]=$(( result[cheavy/$name] - result[cempty/$name] ))
     done
     report "Xvfb $size: frame, wall" xframe "$frames"
-    report "Xvfb $size: frame, CPU with X server" cframe "$frames"
+    report "Xvfb $size: frame, processor + X" cframe "$frames"
     kill "$xpid"; wait "$xpid" 2> /dev/null || true; xpid=""
     exec 3<&-
 done

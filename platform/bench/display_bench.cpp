@@ -201,14 +201,25 @@ BENCHMARK(BM_Frame)->DenseRange(1, STEP_COUNT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlKeyedBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlayTextUncached)->Unit(benchmark::kMicrosecond);
 
-// The usual table, then each result again as a multiple of the frame memcpy.
+// The usual table, then each result again as a multiple of the frame memcpy (processor time, so
+// that time spent waiting for a shared machine's cores is left out).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times.push_back({run.benchmark_name(), run.GetAdjustedRealTime()});
+        // With repetitions, the fastest of each: on a shared machine the others are noise.
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            std::string name = run.run_name.str();
+            double time = run.GetAdjustedCPUTime();
+            auto known = std::find_if(times.begin(), times.end(),
+                                      [&](const std::pair<std::string, double> &t) { return t.first == name; });
+            if (known == times.end())
+                times.push_back({name, time});
+            else if (time < known->second)
+                known->second = time;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override

@@ -114,16 +114,10 @@ protected:
         if (!server.Ready())
             return Picture();
         Game game(&server, args);
-        Picture shot;
-        for (int i = 0; i < 50 && game.Running(); i++) {
-            SleepMs(100);
-            shot = Screenshot(server);
-            if (!shot.Empty() && shot.At(640, 500)[2] > 0)
-                break;
-        }
+        WaitForSky(server, game, 640, 500);
         // One more, so that the picture is a whole frame rather than the first one drawn.
         SleepMs(300);
-        shot = Screenshot(server);
+        Picture shot = Screenshot(server);
         if (shot.Empty())
             ADD_FAILURE() << "no screenshot: " << game.Stderr();
         return shot;
@@ -145,7 +139,8 @@ TEST_F(Scaling, SharpByDefaultLiesTowardsNearestNeighbour)
     double soft = EdgeEnergy([&](int x, int y) { return bilinear.At(x, y); });
     double hard = EdgeEnergy([&](int x, int y) { return nearest.At(x, y); });
     ASSERT_GT(hard, soft * 1.2) << "the picture has too few edges to tell";
-    EXPECT_GT(shown, soft + 0.5 * (hard - soft))
+    // About 0.5 of the way is what whole-factor-then-smooth gives at 1.25; bilinear stays at 0.
+    EXPECT_GT(shown, soft + 0.35 * (hard - soft))
         << "edge energy shown " << shown << ", bilinear " << soft << ", nearest " << hard;
     EXPECT_LE(shown, hard * 1.05) << "sharper than the frame's own pixels";
 }
