@@ -13,6 +13,7 @@
 
 #include "display/display.h"
 #include "display/surface.h"
+#include "platform/ddraw/scale.h"
 #include "tests/support/test_window.h"
 #include "platform/wingdi.h"
 #include "shell/entry.h"
@@ -196,10 +197,34 @@ void BM_OverlayTextUncached(benchmark::State &state)
         DrawOverlay(RGB(255, 255, shade++ & 0xFF));
 }
 
+// Drawing a frame into a window's 8.8.8 pixels on the CPU, as where OpenGL has no GPU: at its
+// own size, and sharp on full 1920x1080 and 2560x1440 screens (the picture 1440x1080 and
+// 1920x1440 between bars).
+void BM_WindowPixels(benchmark::State &state)
+{
+    int outWidth = (int)state.range(0);
+    int outHeight = (int)state.range(1);
+    std::vector<uint16_t> frame((size_t)WIDTH * HEIGHT);
+    for (uint16_t &p : frame)
+        p = (uint16_t)rand();
+    std::vector<uint32_t> window((size_t)outWidth * outHeight);
+    int factor = (outWidth + WIDTH - 1) / WIDTH;
+    for (auto _ : state) {
+        ScaleSharp(frame.data(), WIDTH * 2, WIDTH, HEIGHT, factor, window.data(), outWidth * 4,
+                   outWidth, outHeight);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->DenseRange(1, STEP_COUNT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlKeyedBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlayTextUncached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPixels)
+    ->Args({WIDTH, HEIGHT})
+    ->Args({1440, 1080})
+    ->Args({1920, 1440})
+    ->Unit(benchmark::kMicrosecond);
 
 // The usual table, then each result again as a multiple of the frame memcpy (processor time, so
 // that time spent waiting for a shared machine's cores is left out).

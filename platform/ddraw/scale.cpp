@@ -5,36 +5,51 @@
 #include <cstring>
 #include <vector>
 
-// Four pixels at a time, in the registers every x86-64 has.
-typedef uint32_t Lanes32 __attribute__((vector_size(16)));
-typedef uint16_t Lanes16 __attribute__((vector_size(8)));
+// Eight pixels at a time, in the registers every x86-64 has. Each channel's arithmetic fits in
+// 16 bits, which SSE2 multiplies directly; the halves are then interleaved into 32-bit pixels.
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
 
 // Each channel becomes round(v * 255 / max), as a GPU sampling a 5.6.5 texture gives it: full
 // white stays full white. (SDL's own converter goes through truncating byte tables and turns
 // the brightest green into 254.) The multiply-and-shift forms are exact for every value.
-static inline Lanes32 ExpandLanes(Lanes32 p)
+static inline Lanes16 Red(Lanes16 p)
 {
-    Lanes32 red = (((p >> 11) & 31) * 527 + 23) >> 6;
-    Lanes32 green = (((p >> 5) & 63) * 259 + 33) >> 6;
-    Lanes32 blue = ((p & 31) * 527 + 23) >> 6;
-    return (red << 16) | (green << 8) | blue;
+    return (((p >> 11) & 31) * 527 + 23) >> 6;
+}
+
+static inline Lanes16 GreenBlue(Lanes16 p)
+{
+    Lanes16 green = (((p >> 5) & 63) * 259 + 33) >> 6;
+    Lanes16 blue = ((p & 31) * 527 + 23) >> 6;
+    return (Lanes16)((green << 8) | blue);
+}
+
+static inline uint32_t ExpandOne(uint16_t p)
+{
+    uint32_t red = (((p >> 11) & 31u) * 527 + 23) >> 6;
+    uint32_t green = (((p >> 5) & 63u) * 259 + 33) >> 6;
+    uint32_t blue = ((p & 31u) * 527 + 23) >> 6;
+    return red << 16 | green << 8 | blue;
 }
 
 void Expand565(const uint16_t *source, uint32_t *dest, int count)
 {
-    const int PER = 4;
+    const int PER = 8;
+    const Lanes16 FIRST_HALF = {0, 8, 1, 9, 2, 10, 3, 11};
+    const Lanes16 SECOND_HALF = {4, 12, 5, 13, 6, 14, 7, 15};
     int i = 0;
     for (; i + PER <= count; i += PER) {
         Lanes16 in;
         memcpy(&in, source + i, sizeof in);
-        Lanes32 out = ExpandLanes(__builtin_convertvector(in, Lanes32));
-        memcpy(dest + i, &out, sizeof out);
+        Lanes16 low = GreenBlue(in);
+        Lanes16 high = Red(in);
+        Lanes16 first = __builtin_shuffle(low, high, FIRST_HALF);
+        Lanes16 second = __builtin_shuffle(low, high, SECOND_HALF);
+        memcpy(dest + i, &first, sizeof first);
+        memcpy(dest + i + PER / 2, &second, sizeof second);
     }
-    for (; i < count; i++) {
-        Lanes32 one = {};
-        one[0] = source[i];
-        dest[i] = ExpandLanes(one)[0];
-    }
+    for (; i < count; i++)
+        dest[i] = ExpandOne(source[i]);
 }
 
 namespace {
@@ -84,14 +99,60 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight)
     return redBlue | green;
 }
 
-// One frame row, expanded and spread across the output's width.
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint16_t Words8 __attribute__((vector_size(16)));
+
+// One frame row, expanded and spread across the output's width, two columns at a time in 16-bit
+// lanes. Blending with weight 0 gives the first pixel back exactly, so every column blends: no
+// branch to mispredict.
 void SpreadRow(const uint32_t *expanded, const Taps &columns, uint32_t *out, int outWidth)
 {
-    for (int x = 0; x < outWidth; x++) {
-        uint32_t a = expanded[columns.first[x]];
-        uint32_t weight = columns.weight[x];
-        out[x] = weight ? Blend(a, expanded[columns.second[x]], weight) : a;
+    const int *first = columns.first.data();
+    const int *second = columns.second.data();
+    const uint32_t *weight = columns.weight.data();
+    int x = 0;
+    for (; x + 2 <= outWidth; x += 2) {
+        uint32_t from[2] = {expanded[first[x]], expanded[first[x + 1]]};
+        uint32_t to[2] = {expanded[second[x]], expanded[second[x + 1]]};
+        Bytes8 a;
+        Bytes8 b;
+        memcpy(&a, from, sizeof a);
+        memcpy(&b, to, sizeof b);
+        uint16_t w0 = (uint16_t)weight[x];
+        uint16_t w1 = (uint16_t)weight[x + 1];
+        Words8 toward = {w0, w0, w0, w0, w1, w1, w1, w1};
+        Words8 keep = 256 - toward;
+        Words8 mixed = (__builtin_convertvector(a, Words8) * keep +
+                        __builtin_convertvector(b, Words8) * toward + 128) >> 8;
+        Bytes8 bytes = __builtin_convertvector(mixed, Bytes8);
+        memcpy(out + x, &bytes, sizeof bytes);
     }
+    for (; x < outWidth; x++)
+        out[x] = Blend(expanded[first[x]], expanded[second[x]], weight[x]);
+}
+
+// Two rows mixed, weight out of 256 towards the second, two pixels' bytes at a time in 16-bit
+// lanes, which SSE2 multiplies directly; the same rounding as Blend.
+void BlendRows(const uint32_t *top, const uint32_t *bottom, uint32_t weight, uint32_t *out,
+               int width)
+{
+    Words8 keep = {};
+    keep += (uint16_t)(256 - weight);
+    Words8 toward = {};
+    toward += (uint16_t)weight;
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        Bytes8 a;
+        Bytes8 b;
+        memcpy(&a, top + x, sizeof a);
+        memcpy(&b, bottom + x, sizeof b);
+        Words8 mixed = (__builtin_convertvector(a, Words8) * keep +
+                        __builtin_convertvector(b, Words8) * toward + 128) >> 8;
+        Bytes8 bytes = __builtin_convertvector(mixed, Bytes8);
+        memcpy(out + x, &bytes, sizeof bytes);
+    }
+    for (; x < width; x++)
+        out[x] = Blend(top[x], bottom[x], weight);
 }
 
 } // namespace
@@ -146,7 +207,6 @@ void ScaleSharp(const uint16_t *source, long sourcePitch, int width, int height,
         }
         // The slot just used is the newer one, so the second row never pushes out the first.
         const uint32_t *bottom = SpreadOf(rows.second[y]);
-        for (int x = 0; x < outWidth; x++)
-            out[x] = Blend(top[x], bottom[x], weight);
+        BlendRows(top, bottom, weight, out, outWidth);
     }
 }
