@@ -64,10 +64,11 @@ static bool IsSoftwareGl(const char *name)
 
 // A renderer only when it draws on a GPU. SDL picks OpenGL wherever a GL library loads, and
 // without a GPU Mesa runs that on the CPU: each present then converts the frame, uploads it,
-// rasterises a quad and reads it back for the X server, ten times the cost of writing the
+// rasterises a quad and reads it back for the X server, several times the cost of writing the
 // window's pixels directly. So the renderer is kept when SDL reports it accelerated and, for
-// OpenGL, when glGetString(GL_RENDERER) names no software rasteriser; otherwise it goes and
-// the frames are drawn on the CPU into the window surface.
+// OpenGL (or OpenGL ES), when glGetString(GL_RENDERER) names no software rasteriser; otherwise
+// it goes and the frames are drawn on the CPU into the window surface. SDL's dummy and
+// offscreen drivers have no GPU at all and are not asked.
 static SDL_Renderer *OpenRenderer(SDL_Window *window)
 {
     // No SDL_RENDERER_PRESENTVSYNC: the frame clock sets the pace, never the display.
