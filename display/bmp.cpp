@@ -54,11 +54,38 @@ static uint64_t PixelBytes(const BITMAPINFOHEADER &info)
     return bytes;
 }
 
+// One pixel's blue, green and red as the low three bytes of a little-endian word, packed: the
+// same bits Pack565 and Pack555 keep, taken with a shift and a mask each.
+static inline Pixel16 PackWord565(uint32_t word)
+{
+    return (Pixel16)(((word >> 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 3) & 0x001F));
+}
+
+static inline Pixel16 PackWord555(uint32_t word)
+{
+    return (Pixel16)(((word >> 9) & 0x7C00) | ((word >> 6) & 0x03E0) | ((word >> 3) & 0x001F));
+}
+
+// A whole background is most of the start-up's picture work, so each pixel is read as one
+// four-byte word (the last one byte by byte, not to read past the rows).
 static void Convert24(const BYTE *source, Pixel16 *dest, int count)
 {
     // Only a display reporting 15 bits uses 5.5.5; a failed query (0) gets 5.6.5 as logged.
     int layout555 = pixelBits == 15;
-    for (int i = 0; i < count; i++) {
+    int words = count > 0 ? count - 1 : 0;
+    uint32_t word = 0;
+    if (layout555) {
+        for (int i = 0; i < words; i++) {
+            memcpy(&word, source + 3 * i, sizeof word);
+            dest[i] = PackWord555(word);
+        }
+    } else {
+        for (int i = 0; i < words; i++) {
+            memcpy(&word, source + 3 * i, sizeof word);
+            dest[i] = PackWord565(word);
+        }
+    }
+    for (int i = words; i < count; i++) {
         int blue = source[3 * i];
         int green = source[3 * i + 1];
         int red = source[3 * i + 2];

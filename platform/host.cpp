@@ -14,5 +14,6 @@ void InstallHost(const HostTable *table)
     ConfigureDataPath(host.dataDir);
     ConfigureWindow(host.headless, host.screenshotKey, host.escapeCloses);
     ConfigureDisplay(host.headless, host.windowed, host.framePresented);
+    ConfigureScaling(host.integerScaling);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);
 }

@@ -15,6 +15,8 @@ struct HostTable {
     bool headless = false;
     // Start in a 1024x768 window instead of covering the desktop.
     bool windowed = false;
+    // Enlarge the frame by whole factors only, with black borders, instead of the sharp fit.
+    bool integerScaling = false;
     // Stands in for the system's millisecond count behind GetTickCount.
     DWORD (*readTicks)(void) = nullptr;
     // Stand in for the keyboard and the mouse behind their GetDeviceState.

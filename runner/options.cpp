@@ -17,6 +17,7 @@ static const char USAGE[] =
     "  --record FILE          play as usual and write a demo of the run to FILE\n"
     "  --replay FILE          take the input from the demo FILE instead of the devices\n"
     "  --headless             with --replay: show and play nothing, as fast as possible\n"
+    "  --integer              enlarge only by whole factors, with black borders\n"
     "  --screenshot N FILE    save the picture of the Nth frame presented, as PNG or BMP by\n"
     "                         FILE's extension (.png or .bmp; repeatable)\n"
     "How to play: move the mouse to steer the cursor, hold the left button to fire.\n"
@@ -60,6 +61,8 @@ OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::str
             options->windowed = true;
         } else if (option == "--headless") {
             options->headless = true;
+        } else if (option == "--integer") {
+            options->integer = true;
         } else if (option == "--record" || option == "--replay") {
             if (left < 1 || !*argv[i + 1]) {
                 *error = option + " needs a file name";

@@ -28,6 +28,7 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
     host->headless = options.headless;
     host->windowed = options.windowed;
     host->dataDir = ZAF_DATA_DIR;
+    host->integerScaling = options.integer;
 
     // Replay first: the demo's clock and frames stand in for the system's.
     if (!options.replayPath.empty()) {

@@ -1,66 +1,122 @@
 #!/usr/bin/env bash
-# bench_replay.sh -- times the whole program replaying a heavy demo headless, beside a memcpy of
-# one frame measured in the same run. Prints numbers; asserts nothing.
-#   tools/bench_replay.sh [BUILD_DIR]
+# bench_replay.sh -- times the whole program, and optionally an older build beside it in the same
+# run, as multiples of a memcpy of one 1024x768x2 frame measured in the same run: a frame of the
+# heavy demo headless and shown under Xvfb (at several screen sizes), a 1-frame run from start to
+# exit, and peak memory. Prints numbers; asserts nothing.
+#   tools/bench_replay.sh [BUILD_DIR] [OLD_ZAF]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
+build="$(realpath "${1:-$root/build}")"
+old="${2:-}"
 cmake --build "$build" --target zaf display_bench > /dev/null
-zaf="$build/zaf"
 command -v /usr/bin/time > /dev/null || { echo "needs GNU time: apt-get install time" >&2; exit 1; }
+command -v Xvfb > /dev/null || { echo "needs Xvfb: apt-get install xvfb" >&2; exit 1; }
+command -v perf > /dev/null || { echo "needs perf: apt-get install linux-perf" >&2; exit 1; }
+names=(new); bins=("$build/zaf")
+if [ -n "$old" ]; then names=(old new); bins=("$(realpath "$old")" "$build/zaf"); fi
 
 # The game's pictures, with a background whose black (transparent) pixels are scattered: the
 # keyed copy can then skip no run of them.
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+xpid=""
+cleanup() { [ -z "$xpid" ] || kill "$xpid" 2> /dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
 cp -r "$root/image" "$work/"
 convert "$root/image/prochee/fon_back01.bmp" \
     \( -size 1024x768 xc:gray50 -seed 7 +noise Random -colorspace gray -threshold 30% \) \
     -compose Multiply -composite -type TrueColor BMP3:"$work/image/prochee/fon_back01.bmp"
-printf 'zaf-demo 1\nstart-tick 1\n' > "$work/empty.dem"
 heavy="$root/tests/demos/heavy.dem"
-frames=$(grep -cv '^\(#\|zaf-demo\|start-tick\|$\)' "$heavy")
+frames=$(grep -c '^-\?[0-9]' "$heavy")
+# The same start with no frames, and with one.
+grep -v '^-\?[0-9]' "$heavy" > "$work/empty.dem"
+{ cat "$work/empty.dem"; grep -m1 '^-\?[0-9]' "$heavy"; } > "$work/one.dem"
 
 now() { date +%s%N; }
-# best NAME RUNS ARGS...: the shortest wall time of RUNS runs in ns.
-best() {
-    local runs=$1; shift
-    local best=0
-    for ((i = 0; i < runs; i++)); do
-        local t0; t0=$(now)
-        (cd "$work" && "$zaf" --headless "$@" > /dev/null)
-        local t=$(( $(now) - t0 ))
-        if (( best == 0 || t < best )); then best=$t; fi
-    done
-    echo "$best"
+# run ZAF ARGS...: "wall cpu", in ns, of one run from start to exit; cpu is the processor time of
+# all its threads (perf's task-clock), which a busy shared machine disturbs less than the wall.
+run() {
+    local zaf=$1; shift
+    local t0; t0=$(now)
+    (cd "$work" && perf stat -x, -e task-clock -o "$work/stat" "$zaf" "$@" > /dev/null 2>&1) || true
+    local t=$(( $(now) - t0 ))
+    echo "$t $(awk -F, '$3 == "task-clock" { printf "%.0f", $1 * 1e6 }' "$work/stat")"
 }
+# best KEY RUNS ARGS...: for each build, the shortest wall and processor times of RUNS runs, the
+# builds taking turns; kept in result[KEY/build] and result[cpuKEY/build].
+declare -A result
+best() {
+    local key=$1 runs=$2; shift 2
+    for name in "${names[@]}"; do result[$key/$name]=0; result[cpu$key/$name]=0; done
+    for ((i = 0; i < runs; i++)); do
+        for b in "${!names[@]}"; do
+            local t c; read -r t c < <(run "${bins[$b]}" "$@")
+            local k=$key/${names[$b]}
+            if (( result[$k] == 0 || t < result[$k] )); then result[$k]=$t; fi
+            if (( result[cpu$k] == 0 || c < result[cpu$k] )); then result[cpu$k]=$c; fi
+        done
+    done
+}
+# cpu_ms PID: user + system time a process has used so far, in ms.
+cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"; }
 
 # The benchmark's own summary line: "BM_Memcpy <microseconds> 1.00".
-memcpy_ns=$(SDL_VIDEODRIVER=dummy "$build/platform/bench/display_bench" --benchmark_filter='BM_Memcpy$' \
-    2> /dev/null | awk '$1 == "BM_Memcpy" && NF == 3 { printf "%d", $2 * 1000 }')
-# first_present: ns from starting the program until it saves the picture of its first present.
-first_present() {
-    rm -f "$work/first.bmp"
-    local t0; t0=$(now)
-    (cd "$work" && "$zaf" --headless --replay "$work/empty.dem" --screenshot 1 "$work/first.bmp" &)
-    while [ ! -e "$work/first.bmp" ]; do :; done
-    echo $(( $(now) - t0 ))
-    wait
-}
-startup_ns=0
-for ((i = 0; i < 5; i++)); do
-    t=$(first_present)
-    if (( startup_ns == 0 || t < startup_ns )); then startup_ns=$t; fi
-    sleep 0.3
-done
-empty_ns=$(best 5 --replay "$work/empty.dem")
-heavy_ns=$(best 3 --replay "$heavy")
-peak_kb=$(cd "$work" && /usr/bin/time -f %M "$zaf" --headless --replay "$heavy" 2>&1 > /dev/null | tail -n 1)
-frame_ns=$(( (heavy_ns - empty_ns) / frames ))
+memcpy_ns=$("$build/platform/bench/display_bench" --benchmark_filter='BM_Memcpy$' \
+    --benchmark_repetitions=5 2> /dev/null |
+    awk '$1 == "BM_Memcpy" && NF == 3 { printf "%d", $2 * 1000 }')
 
-awk -v m="$memcpy_ns" -v s="$startup_ns" -v f="$frame_ns" -v n="$frames" -v kb="$peak_kb" 'BEGIN {
-    printf "memcpy of one 1024x768x2 frame   %8.1f us\n", m / 1000
-    printf "frame (heavy demo, %d frames)  %8.1f us   %5.1f x memcpy   (goal: within 20x)\n", n, f / 1000, f / m
-    printf "start-up to first present        %8.1f ms                      (goal: under 100 ms)\n", s / 1e6
-    printf "peak resident memory             %8.1f MB                      (goal: under 48 MB)\n", kb / 1024
-}'
+best one 7 --headless --replay "$work/one.dem"
+best empty 5 --headless --replay "$work/empty.dem"
+best heavy 3 --headless --replay "$heavy"
+declare -A peak
+for b in "${!names[@]}"; do
+    peak[${names[$b]}]=$(cd "$work" && /usr/bin/time -f %M "${bins[$b]}" --headless --replay "$heavy" 2>&1 > /dev/null | tail -n 1)
+done
+
+report() { # LABEL KEY PER: result[KEY/build] / PER for each build, and as a multiple of memcpy
+    local line; line=$(printf '%-40s' "$1")
+    for name in "${names[@]}"; do
+        line+=$(awk -v t="${result[$2/$name]}" -v m="$memcpy_ns" -v n="$name" -v per="$3" \
+            'BEGIN { printf "  %s %9.1f us %6.2f x", n, t / per / 1000, t / per / m }')
+    done
+    echo "$line"
+}
+printf '%-40s  %9.1f us\n' "memcpy of one 1024x768x2 frame" "$(awk -v m="$memcpy_ns" 'BEGIN { print m / 1000 }')"
+for name in "${names[@]}"; do
+    result[frame/$name]=$(( result[heavy/$name] - result[empty/$name] ))
+    result[cpuframe/$name]=$(( result[cpuheavy/$name] - result[cpuempty/$name] ))
+done
+report "headless frame (heavy, $frames), wall" frame "$frames"
+report "headless frame, processor" cpuframe "$frames"
+report "1-frame headless run, wall" one 1
+report "1-frame headless run, processor" cpuone 1
+line=$(printf '%-40s' "peak resident memory (heavy)")
+for name in "${names[@]}"; do line+=$(awk -v kb="${peak[$name]}" -v n="$name" 'BEGIN { printf "  %s %9.1f MB", n, kb / 1024 }'); done
+echo "$line"
+
+# Shown on an X server without a GPU: full screen on Xvfb at each size. Wall time per frame, and
+# the processor time the program and the X server spent on it together (which a replay shown at
+# the game's own pace does not hide).
+for size in 1024x768 1920x1080 2560x1440; do
+    exec 3< <(Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp 2> /dev/null & echo "pid $!")
+    read -r _ xpid <&3
+    read -r display <&3 || true
+    export DISPLAY=":$display"
+    for name in "${names[@]}"; do result[xheavy/$name]=0; result[xempty/$name]=0; done
+    for b in "${!names[@]}"; do
+        name=${names[$b]}
+        for demo in empty heavy; do
+            d="$work/$demo.dem"; [ $demo = heavy ] && d="$heavy"
+            x0=$(cpu_ms "$xpid")
+            out=$(cd "$work" && /usr/bin/time -f "%e %U %S" "${bins[$b]}" --replay "$d" 2>&1 > /dev/null | tail -n 1)
+            x1=$(cpu_ms "$xpid")
+            result[x$demo/$name]=$(awk -v o="$out" 'BEGIN { split(o, f, " "); printf "%.0f", f[1] * 1e9 }')
+            result[c$demo/$name]=$(awk -v o="$out" -v x=$(( x1 - x0 )) 'BEGIN { split(o, f, " "); printf "%.0f", (f[2] + f[3]) * 1e9 + x * 1e6 }')
+        done
+        result[xframe/$name]=$(( result[xheavy/$name] - result[xempty/$name] ))
+        result[cframe/$name]=$(( result[cheavy/$name] - result[cempty/$name] ))
+    done
+    report "Xvfb $size: frame, wall" xframe "$frames"
+    report "Xvfb $size: frame, processor + X" cframe "$frames"
+    kill "$xpid"; wait "$xpid" 2> /dev/null || true; xpid=""
+    exec 3<&-
+done

@@ -1,4 +1,4 @@
-// display_bench.cpp -- what each step of a frame costs on the display, as a multiple of copying one frame
+// display_bench.cpp -- what each step of a frame costs on the display, in the game's order, as a multiple of copying one frame
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 
 #include "display/display.h"
 #include "display/surface.h"
+#include "platform/ddraw/scale.h"
 #include "tests/support/test_window.h"
 #include "platform/wingdi.h"
 #include "shell/entry.h"
@@ -33,6 +34,7 @@ IDirectDrawSurface7 *explosionSheet = nullptr;
 HFONT hudFont = nullptr;
 std::vector<uint16_t> trailXs;
 std::vector<uint16_t> trailYs;
+std::vector<std::pair<RECT, RECT>> explosionBlits;
 
 // Every pixel a colour, except one in about sixteen that is black, the key: the worst case for
 // a copy that branches on each pixel.
@@ -63,6 +65,18 @@ void MakeTrails()
     }
 }
 
+// Thirty 32x32 pictures, a few of them reaching past each edge of the screen.
+void MakeExplosions()
+{
+    for (int i = 0; i < EXPLOSIONS; i++) {
+        int x = (i % 6 == 0) ? -8 : (i % 6 == 1) ? WIDTH - 8 : rand() % (WIDTH - 32);
+        int y = (i % 5 == 0) ? -8 : (i % 5 == 1) ? HEIGHT - 8 : rand() % (HEIGHT - 32);
+        int frame = i % 16;
+        explosionBlits.push_back(
+            {RECT{x, y, x + 32, y + 32}, RECT{frame * 32, 0, frame * 32 + 32, 32}});
+    }
+}
+
 void BM_Memcpy(benchmark::State &state)
 {
     std::vector<char> from(FRAME_BYTES, 1), to(FRAME_BYTES, 0);
@@ -72,16 +86,90 @@ void BM_Memcpy(benchmark::State &state)
     }
 }
 
-void BM_ClearSurface(benchmark::State &state)
+void DrawExplosions(const std::vector<std::pair<RECT, RECT>> &blits)
 {
-    for (auto _ : state)
-        ClearSurface(backSurface, 0, nullptr);
+    for (const std::pair<RECT, RECT> &blit : blits) {
+        RECT dest = blit.first;
+        RECT from = blit.second;
+        backSurface->Blt(&dest, explosionSheet, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+    }
 }
 
-void BM_KeyedBackground(benchmark::State &state)
+void DrawTrails()
 {
-    for (auto _ : state)
+    LockBackSurface();
+    if (lockedBack != nullptr) {
+        for (size_t i = 0; i < trailXs.size(); i++) {
+            char *at = (char *)lockedBack + trailYs[i] * lockedBackPitch + 2 * trailXs[i];
+            *(Pixel16 *)at = 0x8410;
+        }
+    }
+    UnlockBackSurface();
+}
+
+void DrawOverlay(COLORREF color)
+{
+    HDC dc = nullptr;
+    if (FAILED(backSurface->GetDC(&dc)))
+        return;
+    SetBkMode(dc, TRANSPARENT);
+    SelectObject(dc, hudFont);
+    SetTextColor(dc, color);
+    TextOutA(dc, 8, 8, TITLE, 31);
+    TextOutA(dc, 974, 755, "Ver 1.0", 7);
+    backSurface->ReleaseDC(dc);
+}
+
+// The steps of one frame of the heavy game, in the order the game takes them, all on the one
+// back surface: what each leaves in the cache (or not) is what the next one finds.
+enum Step {
+    STEP_CLEAR,
+    STEP_BACKGROUND,
+    STEP_TRAILS,
+    STEP_EXPLOSIONS,
+    STEP_CURSOR,
+    STEP_OVERLAY,
+    STEP_PRESENT,
+    STEP_COUNT
+};
+const char *const STEP_NAMES[STEP_COUNT] = {"clear",  "keyed background", "trails", "explosions",
+                                            "cursor", "overlay text",     "present"};
+void TakeStep(int step)
+{
+    RECT cursorTo = {500, 400, 516, 416};
+    RECT cursorFrom = {0, 0, 16, 16};
+    switch (step) {
+    case STEP_CLEAR:
+        ClearSurface(backSurface, 0, nullptr);
+        break;
+    case STEP_BACKGROUND:
         backSurface->Blt(nullptr, background, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+        break;
+    case STEP_TRAILS:
+        DrawTrails();
+        break;
+    case STEP_EXPLOSIONS:
+        DrawExplosions(explosionBlits);
+        break;
+    case STEP_CURSOR:
+        backSurface->Blt(&cursorTo, explosionSheet, &cursorFrom, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+        break;
+    case STEP_OVERLAY:
+        DrawOverlay(RGB(255, 255, 255));
+        break;
+    case STEP_PRESENT:
+        ShowFrame();
+        break;
+    }
+}
+
+// The first range(0) steps of a frame; each step's cost is the difference from the one before.
+void BM_Frame(benchmark::State &state)
+{
+    int steps = (int)state.range(0);
+    for (auto _ : state)
+        for (int step = 0; step < steps; step++)
+            TakeStep(step);
 }
 
 // SDL's own colour-keyed blit of the same kind of picture, for comparison.
@@ -101,55 +189,6 @@ void BM_SdlKeyedBlit(benchmark::State &state)
     SDL_FreeSurface(to);
 }
 
-// Thirty 32x32 pictures, a few of them reaching past each edge of the screen.
-void BM_Explosions(benchmark::State &state)
-{
-    std::vector<std::pair<RECT, RECT>> blits;
-    for (int i = 0; i < EXPLOSIONS; i++) {
-        int x = (i % 6 == 0) ? -8 : (i % 6 == 1) ? WIDTH - 8 : rand() % (WIDTH - 32);
-        int y = (i % 5 == 0) ? -8 : (i % 5 == 1) ? HEIGHT - 8 : rand() % (HEIGHT - 32);
-        int frame = i % 16;
-        blits.push_back({RECT{x, y, x + 32, y + 32}, RECT{frame * 32, 0, frame * 32 + 32, 32}});
-    }
-    for (auto _ : state)
-        for (std::pair<RECT, RECT> &blit : blits)
-            backSurface->Blt(&blit.first, explosionSheet, &blit.second, DDBLT_WAIT | DDBLT_KEYSRC,
-                             nullptr);
-}
-
-void BM_Trails(benchmark::State &state)
-{
-    for (auto _ : state) {
-        LockBackSurface();
-        if (lockedBack != nullptr) {
-            for (size_t i = 0; i < trailXs.size(); i++) {
-                char *at = (char *)lockedBack + trailYs[i] * lockedBackPitch + 2 * trailXs[i];
-                *(Pixel16 *)at = 0x8410;
-            }
-        }
-        UnlockBackSurface();
-    }
-}
-
-void DrawOverlay(COLORREF color)
-{
-    HDC dc = nullptr;
-    if (FAILED(backSurface->GetDC(&dc)))
-        return;
-    SetBkMode(dc, TRANSPARENT);
-    SelectObject(dc, hudFont);
-    SetTextColor(dc, color);
-    TextOutA(dc, 8, 8, TITLE, 31);
-    TextOutA(dc, 974, 755, "Ver 1.0", 7);
-    backSurface->ReleaseDC(dc);
-}
-
-void BM_OverlayText(benchmark::State &state)
-{
-    for (auto _ : state)
-        DrawOverlay(RGB(255, 255, 255));
-}
-
 // A new colour every time, so each string is rendered afresh: what the text cache saves.
 void BM_OverlayTextUncached(benchmark::State &state)
 {
@@ -158,30 +197,54 @@ void BM_OverlayTextUncached(benchmark::State &state)
         DrawOverlay(RGB(255, 255, shade++ & 0xFF));
 }
 
-void BM_Flip(benchmark::State &state)
+// Drawing a frame into a window's 8.8.8 pixels on the CPU, as where OpenGL has no GPU: at its
+// own size, and sharp on full 1920x1080 and 2560x1440 screens (the picture 1440x1080 and
+// 1920x1440 between bars).
+void BM_WindowPixels(benchmark::State &state)
 {
-    for (auto _ : state)
-        ShowFrame();
+    int outWidth = (int)state.range(0);
+    int outHeight = (int)state.range(1);
+    std::vector<uint16_t> frame((size_t)WIDTH * HEIGHT);
+    for (uint16_t &p : frame)
+        p = (uint16_t)rand();
+    std::vector<uint32_t> window((size_t)outWidth * outHeight);
+    int factor = (outWidth + WIDTH - 1) / WIDTH;
+    for (auto _ : state) {
+        ScaleSharp(frame.data(), WIDTH * 2, WIDTH, HEIGHT, factor, window.data(), outWidth * 4,
+                   outWidth, outHeight);
+        benchmark::ClobberMemory();
+    }
 }
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClearSurface)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeyedBackground)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->DenseRange(1, STEP_COUNT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlKeyedBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Explosions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Trails)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OverlayText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlayTextUncached)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Flip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPixels)
+    ->Args({WIDTH, HEIGHT})
+    ->Args({1440, 1080})
+    ->Args({1920, 1440})
+    ->Unit(benchmark::kMicrosecond);
 
-// The usual table, then each result again as a multiple of the frame memcpy.
+// The usual table, then each result again as a multiple of the frame memcpy (processor time, so
+// that time spent waiting for a shared machine's cores is left out).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times.push_back({run.benchmark_name(), run.GetAdjustedRealTime()});
+        // With repetitions, the fastest of each: on a shared machine the others are noise.
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            std::string name = run.run_name.str();
+            double time = run.GetAdjustedCPUTime();
+            auto known = std::find_if(times.begin(), times.end(),
+                                      [&](const std::pair<std::string, double> &t) { return t.first == name; });
+            if (known == times.end())
+                times.push_back({name, time});
+            else if (time < known->second)
+                known->second = time;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
@@ -193,9 +256,23 @@ public:
                 copy = time.second;
         if (copy <= 0)
             return;
-        printf("\n%-28s %12s %10s\n", "step", "us", "x memcpy");
-        for (const std::pair<std::string, double> &time : times)
-            printf("%-28s %12.1f %10.2f\n", time.first.c_str(), time.second, time.second / copy);
+        printf("\n%-28s %12s %10s\n", "step, in frame order", "us", "x memcpy");
+        double before = 0;
+        for (const std::pair<std::string, double> &time : times) {
+            std::string name = time.first;
+            if (name.rfind("BM_Frame/", 0) == 0) {
+                int steps = atoi(name.c_str() + 9);
+                name = steps >= 1 && steps <= STEP_COUNT ? STEP_NAMES[steps - 1] : name;
+                printf("  %-26s %12.1f %10.2f\n", name.c_str(), time.second - before,
+                       (time.second - before) / copy);
+                before = time.second;
+                if (steps == STEP_COUNT)
+                    printf("%-28s %12.1f %10.2f\n", "whole frame", time.second,
+                           time.second / copy);
+            } else {
+                printf("%-28s %12.1f %10.2f\n", name.c_str(), time.second, time.second / copy);
+            }
+        }
     }
 
 private:
@@ -207,8 +284,12 @@ private:
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    // Measured without a display unless one is asked for by name.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // Measured as a headless run presents unless a display is asked for by name; then frames
+    // go to it as they do in the program, covering its screen.
+    HostTable host;
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    host.headless = driver == nullptr || strcmp(driver, "dummy") == 0;
+    InstallHost(&host);
     mainWindow = TestWindow();
     if (mainWindow == nullptr || !OpenDisplay(WIDTH, HEIGHT, 16, 0)) {
         fprintf(stderr, "display_bench: the display would not open: %s\n", SDL_GetError());
@@ -222,6 +303,7 @@ int main(int argc, char **argv)
     Scatter(background, WIDTH, HEIGHT);
     Scatter(explosionSheet, 512, 32);
     MakeTrails();
+    MakeExplosions();
     hudFont = CreateFontA(12, 6, 0, 0, 10, 0, 0, 0, DEFAULT_CHARSET, OUT_STRING_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                           "Times New Roman");
@@ -232,5 +314,6 @@ int main(int argc, char **argv)
     explosionSheet->Release();
     background->Release();
     CloseDisplay();
+    InstallHost(nullptr);
     return 0;
 }

@@ -74,7 +74,44 @@ void DrawPart(const BlitJob &job, const RECT &part, long sourceLeft, long source
         memcpy(out + (long)y * to->pitch, in + (long)y * from->pitch, (size_t)width * bytes);
 }
 
+// Whether the clip rectangles leave every pixel of bounds to be drawn.
+bool ClipsNothing(const RECT *clips, int count, const RECT &bounds)
+{
+    for (int i = 0; i < count; i++)
+        if (IsInside(bounds, clips[i]))
+            return true;
+    return false;
+}
+
+// A whole-surface keyed copy onto a pending fill, written in one pass.
+void CopyOntoFill(SurfaceObject *dest, SurfaceObject *source)
+{
+    SDL_Surface *to = dest->pixels;
+    SDL_Surface *from = source->pixels;
+    if (dest->bits == 16)
+        CopyKeyedOnFill16((uint16_t *)to->pixels, to->pitch, (const uint16_t *)from->pixels,
+                          from->pitch, to->w, to->h, (uint16_t)source->key,
+                          (uint16_t)dest->pendingColor);
+    else
+        CopyKeyedOnFill8((uint8_t *)to->pixels, to->pitch, (const uint8_t *)from->pixels,
+                         from->pitch, to->w, to->h, (uint8_t)source->key,
+                         (uint8_t)dest->pendingColor);
+    dest->fillPending = false;
+}
+
 } // namespace
+
+void WritePendingFill(SurfaceObject *surface)
+{
+    if (surface == nullptr || !surface->fillPending)
+        return;
+    SDL_Surface *to = surface->pixels;
+    if (surface->bits == 16)
+        Fill16((uint16_t *)to->pixels, to->pitch, to->w, to->h, (uint16_t)surface->pendingColor);
+    else
+        Fill8((uint8_t *)to->pixels, to->pitch, to->w, to->h, (uint8_t)surface->pendingColor);
+    surface->fillPending = false;
+}
 
 HRESULT SurfaceObject::Blt(RECT *destRect, IDirectDrawSurface7 *sourceSurface, RECT *sourceRect,
                            DWORD flags, DDBLTFX *fx)
@@ -130,6 +167,20 @@ HRESULT SurfaceObject::Blt(RECT *destRect, IDirectDrawSurface7 *sourceSurface, R
     } else if (!IsInside(dest, bounds)) {
         return DDERR_INVALIDRECT;
     }
+    // The primary shows at once, so only offscreen surfaces wait with their fills.
+    bool wholeSurface = !primary && IsInside(bounds, dest) && ClipsNothing(clips, clipCount, bounds);
+    if (wholeSurface && (flags & DDBLT_COLORFILL)) {
+        fillPending = true;
+        pendingColor = job.fillColor;
+        return DD_OK;
+    }
+    WritePendingFill(job.source);
+    if (wholeSurface && fillPending && (flags & DDBLT_KEYSRC) &&
+        job.source->pixels->w == pixels->w && job.source->pixels->h == pixels->h) {
+        CopyOntoFill(this, job.source);
+        return DD_OK;
+    }
+    WritePendingFill(this);
     for (int i = 0; i < clipCount; i++) {
         RECT visible = {};
         RECT part = {};

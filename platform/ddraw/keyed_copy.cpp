@@ -1,4 +1,4 @@
-// keyed_copy.cpp -- the colour-keyed copy, branch-free so that a whole background costs about a memcpy
+// keyed_copy.cpp -- the colour-keyed copy and the fill, branch-free so that a whole background costs about a memcpy
 #include "platform/ddraw/keyed_copy.h"
 
 #include <cstring>
@@ -32,6 +32,41 @@ static void CopyKeyedRow(Pixel *dest, const Pixel *source, int width, Pixel key)
     }
 }
 
+// The destination is known to be fill everywhere, so it is only written: no read of a surface
+// that has just left the cache.
+template <typename Pixel, typename Lanes>
+static void CopyKeyedOnFillRow(Pixel *dest, const Pixel *source, int width, Pixel key, Pixel fill)
+{
+    const int PER_LANES = (int)(sizeof(Lanes) / sizeof(Pixel));
+    Lanes keys = {};
+    keys += key;
+    Lanes fills = {};
+    fills += fill;
+    int x = 0;
+    for (; x + PER_LANES <= width; x += PER_LANES) {
+        Lanes from = {};
+        memcpy(&from, source + x, sizeof from);
+        Lanes keep = (Lanes)(from == keys);
+        Lanes to = (fills & keep) | (from & ~keep);
+        memcpy(dest + x, &to, sizeof to);
+    }
+    for (; x < width; x++)
+        dest[x] = source[x] == key ? fill : source[x];
+}
+
+template <typename Pixel, typename Lanes>
+static void FillRow(Pixel *dest, int width, Pixel color)
+{
+    const int PER_LANES = (int)(sizeof(Lanes) / sizeof(Pixel));
+    Lanes colors = {};
+    colors += color;
+    int x = 0;
+    for (; x + PER_LANES <= width; x += PER_LANES)
+        memcpy(dest + x, &colors, sizeof colors);
+    for (; x < width; x++)
+        dest[x] = color;
+}
+
 template <typename Pixel, typename Lanes>
 static void CopyKeyedBlock(Pixel *dest, long destPitch, const Pixel *source, long sourcePitch,
                            int width, int height, Pixel key)
@@ -55,4 +90,40 @@ void CopyKeyed8(uint8_t *dest, long destPitch, const uint8_t *source, long sourc
                 int width, int height, uint8_t key)
 {
     CopyKeyedBlock<uint8_t, Lanes8>(dest, destPitch, source, sourcePitch, width, height, key);
+}
+
+template <typename Pixel, typename Lanes>
+static void CopyKeyedOnFillBlock(Pixel *dest, long destPitch, const Pixel *source,
+                                 long sourcePitch, int width, int height, Pixel key, Pixel fill)
+{
+    for (int y = 0; y < height; y++)
+        CopyKeyedOnFillRow<Pixel, Lanes>((Pixel *)((char *)dest + y * destPitch),
+                                         (const Pixel *)((const char *)source + y * sourcePitch),
+                                         width, key, fill);
+}
+
+void CopyKeyedOnFill16(uint16_t *dest, long destPitch, const uint16_t *source, long sourcePitch,
+                       int width, int height, uint16_t key, uint16_t fill)
+{
+    CopyKeyedOnFillBlock<uint16_t, Lanes16>(dest, destPitch, source, sourcePitch, width, height,
+                                            key, fill);
+}
+
+void CopyKeyedOnFill8(uint8_t *dest, long destPitch, const uint8_t *source, long sourcePitch,
+                      int width, int height, uint8_t key, uint8_t fill)
+{
+    CopyKeyedOnFillBlock<uint8_t, Lanes8>(dest, destPitch, source, sourcePitch, width, height,
+                                          key, fill);
+}
+
+void Fill16(uint16_t *dest, long destPitch, int width, int height, uint16_t color)
+{
+    for (int y = 0; y < height; y++)
+        FillRow<uint16_t, Lanes16>((uint16_t *)((char *)dest + y * destPitch), width, color);
+}
+
+void Fill8(uint8_t *dest, long destPitch, int width, int height, uint8_t color)
+{
+    for (int y = 0; y < height; y++)
+        FillRow<uint8_t, Lanes8>(dest + y * destPitch, width, color);
 }

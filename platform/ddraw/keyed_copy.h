@@ -1,4 +1,4 @@
-// keyed_copy.h -- copies a block of pixels leaving out those that equal the source colour key
+// keyed_copy.h -- copies a block of pixels leaving out those that equal the source colour key, and fills
 #pragma once
 
 #include <cstdint>
@@ -8,3 +8,11 @@ void CopyKeyed16(uint16_t *dest, long destPitch, const uint16_t *source, long so
                  int width, int height, uint16_t key);
 void CopyKeyed8(uint8_t *dest, long destPitch, const uint8_t *source, long sourcePitch,
                 int width, int height, uint8_t key);
+// The same over a destination that is all one colour, fill, without reading it.
+void CopyKeyedOnFill16(uint16_t *dest, long destPitch, const uint16_t *source, long sourcePitch,
+                       int width, int height, uint16_t key, uint16_t fill);
+void CopyKeyedOnFill8(uint8_t *dest, long destPitch, const uint8_t *source, long sourcePitch,
+                      int width, int height, uint8_t key, uint8_t fill);
+// Sets every pixel of a block to one colour through the cache, so the next step finds it there.
+void Fill16(uint16_t *dest, long destPitch, int width, int height, uint16_t color);
+void Fill8(uint8_t *dest, long destPitch, int width, int height, uint8_t color);

@@ -83,6 +83,12 @@ struct SurfaceObject : ComObject<IDirectDrawSurface7> {
     bool locked = false;
     // The device context handed out by GetDC, null when none is out.
     HDC dc = nullptr;
+    // A colour fill of the whole surface not written yet. Most frames clear the back surface
+    // and then cover it with a keyed background: the copy writes the fill's colour where the
+    // background is transparent, and the surface is written once instead of twice. Anything
+    // else that reaches the pixels writes the fill first (WritePendingFill).
+    bool fillPending = false;
+    DWORD pendingColor = 0;
 };
 
 // Makes a surface of the given size and depth with its pixels cleared; null when out of memory.
@@ -90,5 +96,7 @@ SurfaceObject *NewSurface(int width, int height, int bits, DWORD caps);
 // Puts a primary surface's pixels on the window; other surfaces are left alone. A frame
 // present is a flip or a copy, as opposed to a fill or text drawn straight on the primary.
 HRESULT ShowIfPrimary(SurfaceObject *surface, bool framePresent = false);
+// Writes a surface's pending fill, if it has one, into its pixels.
+void WritePendingFill(SurfaceObject *surface);
 // The clip rectangles of a clipper; a window clipper's one rectangle is written to *scratch.
 int ClipListOf(const ClipperObject *clipper, RECT *scratch, const RECT **list);

@@ -1,28 +1,38 @@
-// present.cpp -- shows frames on the window through an SDL renderer, sharp at any desktop size
+// present.cpp -- shows frames on the window, sharp at any desktop size, by the GPU when there is one
 #include "platform/ddraw/present.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
+#include "platform/ddraw/scale.h"
 #include "platform/window/window.h"
 
 static SDL_Window *presentWindow = nullptr;
+static bool presenterOpen = false;
+static int frameWidth = 0;
+static int frameHeight = 0;
+// Only where OpenGL runs on a real GPU (see OpenRenderer); otherwise frames are written into the
+// window's own surface.
 static SDL_Renderer *renderer = nullptr;
 // The frame as uploaded, 5.6.5.
 static SDL_Texture *frameTexture = nullptr;
 // The frame enlarged by a whole factor, sharp, before the smooth step to the final size.
 static SDL_Texture *enlargedTexture = nullptr;
 static int enlargedFactor = 0;
-// A copy of what the last present showed, for screenshots; 8-bit frames land here converted.
-static SDL_Surface *shownFrame = nullptr;
-static bool anythingShown = false;
+// 8-bit frames seen through their palette; 5.6.5 frames are shown from their own pixels.
+static SDL_Surface *convertedFrame = nullptr;
+// What the last present showed, for screenshots: the presented surface's own pixels, which stay
+// as they are until the next present (a flip, a copy or a drawing on the primary).
+static const uint16_t *shownPixels = nullptr;
+static int shownPitch = 0;
 // The program's frames so far, as numbered for the host.
 static long framesPresented = 0;
 
 // From the host table.
 static bool headlessRun = false;
 static bool startWindowed = false;
+static bool wholeFactorsOnly = false;
 static void (*onFramePresented)(long, const uint16_t *, int, int, int) = nullptr;
 
 void ConfigureDisplay(bool headless, bool windowed,
@@ -33,34 +43,77 @@ void ConfigureDisplay(bool headless, bool windowed,
     onFramePresented = framePresented;
 }
 
+void ConfigureScaling(bool wholeFactors)
+{
+    wholeFactorsOnly = wholeFactors;
+}
+
 bool StartsWindowed(void)
 {
     return startWindowed;
 }
 
+// Mesa names its CPU rasterisers in the GL renderer string.
+static bool IsSoftwareGl(const char *name)
+{
+    return strstr(name, "llvmpipe") || strstr(name, "softpipe") || strstr(name, "SWR") ||
+           strstr(name, "Software Rasterizer");
+}
+
+// A renderer only when it draws on a GPU. SDL picks OpenGL wherever a GL library loads, and
+// without a GPU Mesa runs that on the CPU: each present then converts the frame, uploads it,
+// rasterises a quad and reads it back for the X server, several times the cost of writing the
+// window's pixels directly. So the renderer is kept when SDL reports it accelerated and, for
+// OpenGL (or OpenGL ES), when glGetString(GL_RENDERER) names no software rasteriser; otherwise
+// it goes and the frames are drawn on the CPU into the window surface. SDL's dummy and
+// offscreen drivers have no GPU at all and are not asked.
+static SDL_Renderer *OpenRenderer(SDL_Window *window)
+{
+    // No SDL_RENDERER_PRESENTVSYNC: the frame clock sets the pace, never the display.
+    SDL_Renderer *made = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (made == nullptr)
+        return nullptr;
+    SDL_RendererInfo info;
+    bool onGpu = SDL_GetRendererInfo(made, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    if (onGpu && strncmp(info.name, "opengl", 6) == 0) {
+        const unsigned GL_RENDERER_NAME = 0x1F01;
+        typedef const unsigned char *(*GetString)(unsigned);
+        GetString getString = (GetString)SDL_GL_GetProcAddress("glGetString");
+        const char *name = getString ? (const char *)getString(GL_RENDERER_NAME) : nullptr;
+        onGpu = name != nullptr && !IsSoftwareGl(name);
+    }
+    if (!onGpu) {
+        SDL_DestroyRenderer(made);
+        return nullptr;
+    }
+    return made;
+}
+
 bool OpenPresenter(SDL_Window *window, int width, int height)
 {
-    if (renderer != nullptr || window == nullptr)
+    if (presenterOpen || window == nullptr || width <= 0 || height <= 0)
         return false;
-    Uint32 flags = 0;
-    // Without a display there is no GPU: the software renderer must draw straight into the
-    // window's own framebuffer, or every present pays for a second copy.
-    if (IsInvisibleVideo()) {
+    // Headless, nothing is shown: the presented surfaces are the whole of the picture.
+    if (!headlessRun && !IsInvisibleVideo()) {
+        renderer = OpenRenderer(window);
+        if (renderer != nullptr) {
+            frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (frameTexture == nullptr) {
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+            }
+        }
+    }
+    // Without a renderer the window surface must be the X server's own image, not SDL's
+    // stand-in built on a GL texture.
+    if (renderer == nullptr)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        flags = SDL_RENDERER_SOFTWARE;
-    }
-    // No SDL_RENDERER_PRESENTVSYNC: the frame clock sets the pace, never the display.
-    renderer = SDL_CreateRenderer(window, -1, flags);
-    if (renderer != nullptr)
-        frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height);
-    shownFrame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
-    if (renderer == nullptr || frameTexture == nullptr || shownFrame == nullptr) {
-        ClosePresenter();
-        return false;
-    }
     presentWindow = window;
-    anythingShown = false;
+    presenterOpen = true;
+    frameWidth = width;
+    frameHeight = height;
+    shownPixels = nullptr;
     framesPresented = 0;
     return true;
 }
@@ -73,18 +126,50 @@ void ClosePresenter(void)
         SDL_DestroyTexture(frameTexture);
     if (renderer != nullptr)
         SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(shownFrame);
+    SDL_FreeSurface(convertedFrame);
     enlargedTexture = nullptr;
     enlargedFactor = 0;
     frameTexture = nullptr;
     renderer = nullptr;
-    shownFrame = nullptr;
+    convertedFrame = nullptr;
+    shownPixels = nullptr;
     presentWindow = nullptr;
+    presenterOpen = false;
 }
 
 bool IsPresenterOpen(void)
 {
-    return renderer != nullptr;
+    return presenterOpen;
+}
+
+// Where the frame goes on an output of the given size, and the whole factor it is enlarged by
+// on the way. Sharp: the largest rectangle of the frame's shape, centred, reached from the
+// smallest whole enlargement that covers it. Whole factors only: the largest whole enlargement
+// that fits, centred (an output smaller than the frame still gets the sharp fit).
+static SDL_Rect PlaceFrame(int outWidth, int outHeight, int *factor)
+{
+    long width = frameWidth;
+    long height = frameHeight;
+    SDL_Rect fit = {0, 0, outWidth, outHeight};
+    long whole = outWidth / width < outHeight / height ? outWidth / width : outHeight / height;
+    if (wholeFactorsOnly && whole >= 1) {
+        fit.w = (int)(width * whole);
+        fit.h = (int)(height * whole);
+        *factor = (int)whole;
+    } else {
+        if ((long)outWidth * height > (long)outHeight * width)
+            fit.w = (int)(outHeight * width / height);
+        else
+            fit.h = (int)(outWidth * height / width);
+        long across = (fit.w + width - 1) / width;
+        long down = (fit.h + height - 1) / height;
+        *factor = (int)(across > down ? across : down);
+        if (*factor < 1)
+            *factor = 1;
+    }
+    fit.x = (outWidth - fit.w) / 2;
+    fit.y = (outHeight - fit.h) / 2;
+    return fit;
 }
 
 // Nearest-neighbour into a texture factor times the frame's size; false when that cannot be done.
@@ -96,8 +181,8 @@ static bool EnlargeFrame(int factor)
         if (enlargedTexture != nullptr)
             SDL_DestroyTexture(enlargedTexture);
         enlargedTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                            SDL_TEXTUREACCESS_TARGET, shownFrame->w * factor,
-                                            shownFrame->h * factor);
+                                            SDL_TEXTUREACCESS_TARGET, frameWidth * factor,
+                                            frameHeight * factor);
         enlargedFactor = enlargedTexture ? factor : 0;
         if (enlargedTexture == nullptr)
             return false;
@@ -111,29 +196,22 @@ static bool EnlargeFrame(int factor)
     return true;
 }
 
-// The largest rectangle of the frame's shape that fits the output, centred: black bars around it.
-static void DrawFitted(void)
+// On the GPU: the enlargement and the smoothing are two texture draws.
+static bool DrawWithRenderer(const SDL_Surface *frame)
 {
+    if (SDL_UpdateTexture(frameTexture, nullptr, frame->pixels, frame->pitch) != 0)
+        return false;
     int outWidth = 0;
     int outHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
-    long width = shownFrame->w;
-    long height = shownFrame->h;
-    SDL_Rect fit = {0, 0, outWidth, outHeight};
-    if ((long)outWidth * height > (long)outHeight * width)
-        fit.w = (int)(outHeight * width / height);
-    else
-        fit.h = (int)(outWidth * height / width);
-    fit.x = (outWidth - fit.w) / 2;
-    fit.y = (outHeight - fit.h) / 2;
-    int factor = (int)(fit.w / width < fit.h / height ? fit.w / width : fit.h / height);
-
+    int factor = 1;
+    SDL_Rect fit = PlaceFrame(outWidth, outHeight, &factor);
     // Bars only where the frame does not reach.
     if (fit.w != outWidth || fit.h != outHeight) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    if (factor >= 1 && fit.w == width * factor && fit.h == height * factor) {
+    if (fit.w == frameWidth * factor && fit.h == frameHeight * factor) {
         SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);
         SDL_RenderCopy(renderer, frameTexture, nullptr, &fit);
     } else if (factor >= 2 && EnlargeFrame(factor)) {
@@ -142,31 +220,70 @@ static void DrawFitted(void)
         SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeLinear);
         SDL_RenderCopy(renderer, frameTexture, nullptr, &fit);
     }
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+// On the CPU, straight into the pixels the window system shows.
+static bool DrawOnWindowSurface(const SDL_Surface *frame)
+{
+    SDL_Surface *out = SDL_GetWindowSurface(presentWindow);
+    if (out == nullptr)
+        return false;
+    int factor = 1;
+    SDL_Rect fit = PlaceFrame(out->w, out->h, &factor);
+    Uint32 format = out->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        // The bars are drawn every time: a surface made anew after a resize holds anything.
+        SDL_Rect bars[4] = {{0, 0, out->w, fit.y},
+                            {0, fit.y + fit.h, out->w, out->h - fit.y - fit.h},
+                            {0, fit.y, fit.x, fit.h},
+                            {fit.x + fit.w, fit.y, out->w - fit.x - fit.w, fit.h}};
+        for (const SDL_Rect &bar : bars)
+            if (bar.w > 0 && bar.h > 0)
+                SDL_FillRect(out, &bar, SDL_MapRGB(out->format, 0, 0, 0));
+        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
+            return false;
+        uint32_t *at = (uint32_t *)((char *)out->pixels + (long)fit.y * out->pitch) + fit.x;
+        ScaleSharp((const uint16_t *)frame->pixels, frame->pitch, frame->w, frame->h, factor,
+                   at, out->pitch, fit.w, fit.h);
+        if (SDL_MUSTLOCK(out))
+            SDL_UnlockSurface(out);
+    } else {
+        // Some other depth: SDL's own scaled copy, less sharp but right.
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        if (SDL_BlitScaled((SDL_Surface *)frame, nullptr, out, &fit) != 0)
+            return false;
+    }
+    return SDL_UpdateWindowSurface(presentWindow) == 0;
 }
 
 bool PresentFrame(SDL_Surface *frame, SDL_Palette *palette, bool counted)
 {
-    if (renderer == nullptr || frame == nullptr || frame->w != shownFrame->w ||
-        frame->h != shownFrame->h)
+    if (!presenterOpen || frame == nullptr || frame->w != frameWidth || frame->h != frameHeight)
         return false;
-    if (palette != nullptr && frame->format->palette != nullptr)
-        SDL_SetSurfacePalette(frame, palette);
-    // A straight copy for 5.6.5 frames; 8-bit ones are looked up in their palette on the way.
-    if (SDL_BlitSurface(frame, nullptr, shownFrame, nullptr) != 0)
-        return false;
-    // Headless, nothing is shown: the kept copy is the whole of the picture.
-    if (!headlessRun) {
-        if (SDL_UpdateTexture(frameTexture, nullptr, shownFrame->pixels, shownFrame->pitch) != 0)
+    SDL_Surface *shown = frame;
+    if (frame->format->BytesPerPixel != 2) {
+        if (palette != nullptr && frame->format->palette != nullptr)
+            SDL_SetSurfacePalette(frame, palette);
+        if (convertedFrame == nullptr)
+            convertedFrame = SDL_CreateRGBSurfaceWithFormat(0, frameWidth, frameHeight, 16,
+                                                            SDL_PIXELFORMAT_RGB565);
+        if (convertedFrame == nullptr || SDL_BlitSurface(frame, nullptr, convertedFrame, nullptr) != 0)
             return false;
-        DrawFitted();
-        SDL_RenderPresent(renderer);
+        shown = convertedFrame;
     }
-    anythingShown = true;
+    if (!headlessRun) {
+        bool drawn = renderer != nullptr ? DrawWithRenderer(shown) : DrawOnWindowSurface(shown);
+        if (!drawn)
+            return false;
+    }
+    shownPixels = (const uint16_t *)shown->pixels;
+    shownPitch = shown->pitch;
     if (counted) {
         framesPresented++;
         if (onFramePresented)
-            onFramePresented(framesPresented, (const uint16_t *)shownFrame->pixels,
-                             shownFrame->w, shownFrame->h, shownFrame->pitch);
+            onFramePresented(framesPresented, shownPixels, frameWidth, frameHeight, shownPitch);
     }
     return true;
 }
@@ -178,10 +295,10 @@ long PresentCount(void)
 
 const uint16_t *ShownFrame(int *width, int *height, int *pitch)
 {
-    if (shownFrame == nullptr || !anythingShown)
+    if (shownPixels == nullptr)
         return nullptr;
-    *width = shownFrame->w;
-    *height = shownFrame->h;
-    *pitch = shownFrame->pitch;
-    return (const uint16_t *)shownFrame->pixels;
+    *width = frameWidth;
+    *height = frameHeight;
+    *pitch = shownPitch;
+    return shownPixels;
 }

@@ -1,4 +1,4 @@
-// present.h -- puts a finished frame on the window, scaled to fit, and keeps a copy of it
+// present.h -- puts a finished frame on the window, scaled to fit, and remembers which it was
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,12 @@ struct SDL_Palette;
 void ConfigureDisplay(bool headless, bool windowed,
                       void (*framePresented)(long number, const uint16_t *pixels, int width,
                                              int height, int pitch));
+// Only whole enlargements of the frame, centred, instead of the sharp fit to the whole output.
+void ConfigureScaling(bool wholeFactors);
 // Whether the display starts in a window rather than covering the desktop.
 bool StartsWindowed(void);
 
-// Makes the renderer that shows frames of the given size on window. False when one is already
-// open or the renderer cannot be made.
+// Gets ready to show frames of the given size on window. False when already open.
 bool OpenPresenter(SDL_Window *window, int width, int height);
 void ClosePresenter(void);
 bool IsPresenterOpen(void);
@@ -26,5 +27,6 @@ bool IsPresenterOpen(void);
 bool PresentFrame(SDL_Surface *frame, SDL_Palette *palette, bool counted = false);
 // The program's frames presented so far.
 long PresentCount(void);
-// The last frame shown, 5.6.5, pitch bytes a row; null before the first present.
+// The last frame shown, 5.6.5, pitch bytes a row; null before the first present. Valid until
+// the surface presented last is drawn on or released.
 const uint16_t *ShownFrame(int *width, int *height, int *pitch);

@@ -29,6 +29,7 @@ HRESULT ShowIfPrimary(SurfaceObject *surface, bool framePresent)
 {
     if (!surface->primary)
         return DD_OK;
+    WritePendingFill(surface);
     SDL_Palette *colors = surface->palette ? surface->palette->colors : nullptr;
     return PresentFrame(surface->pixels, colors, framePresent) ? DD_OK : DDERR_GENERIC;
 }
@@ -104,6 +105,8 @@ HRESULT SurfaceObject::Flip(IDirectDrawSurface7 *target, DWORD)
         return DDERR_INVALIDPARAMS;
     if (locked || dc != nullptr || backBuffer->locked || backBuffer->dc != nullptr)
         return DDERR_SURFACEBUSY;
+    WritePendingFill(this);
+    WritePendingFill(backBuffer);
     std::swap(pixels, backBuffer->pixels);
     HRESULT shown = ShowIfPrimary(this, true);
     // A flip that could not be shown changes nothing, so that trying again shows this frame.
@@ -123,6 +126,7 @@ HRESULT SurfaceObject::Lock(RECT *rect, DDSURFACEDESC2 *desc, DWORD, HANDLE)
     if (area.left < 0 || area.top < 0 || area.left > area.right || area.top > area.bottom ||
         area.right > whole.right || area.bottom > whole.bottom)
         return DDERR_INVALIDRECT;
+    WritePendingFill(this);
     DWORD size = desc->dwSize;
     *desc = DDSURFACEDESC2{};
     desc->dwSize = size;
@@ -156,6 +160,7 @@ HRESULT SurfaceObject::GetDC(HDC *handle)
         return DDERR_SURFACEBUSY;
     if (dc != nullptr)
         return DDERR_DCALREADYCREATED;
+    WritePendingFill(this);
     dc = OpenSurfaceDc(this);
     if (dc == nullptr)
         return DDERR_OUTOFMEMORY;

@@ -13,11 +13,14 @@
 namespace {
 
 struct DirectSound : ComObject<IDirectSound> {
+    // 0 when nothing is to be heard anyway: no device is opened at all.
     SDL_AudioDeviceID device = 0;
 
     explicit DirectSound(SDL_AudioDeviceID opened) : device(opened) {}
     ~DirectSound() override
     {
+        if (device == 0)
+            return;
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -68,6 +71,14 @@ void ChooseAudioDrivers()
     SDL_SetHint(SDL_HINT_AUDIODRIVER, order.empty() ? "none" : order.c_str());
 }
 
+// SDL's dummy driver, as a headless run asks for, plays nothing; yet its device runs a thread
+// and, when closed, finishes its period and sleeps through two more.
+bool IsSilentDriver()
+{
+    const char *driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    return driver && strcmp(driver, "dummy") == 0;
+}
+
 } // namespace
 
 HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *outer)
@@ -81,6 +92,10 @@ HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *ou
     if (device || outer)
         return E_INVALIDARG;
 
+    if (IsSilentDriver()) {
+        *directSound = new DirectSound(0);
+        return DS_OK;
+    }
     ChooseAudioDrivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return DSERR_NODRIVER;

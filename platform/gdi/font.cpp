@@ -10,6 +10,9 @@
 struct FontRecord {
     bool used;
     TTF_Font *face;
+    // The whole font file: FreeType reads glyphs in many small pieces, each a system call when
+    // they come from the file itself.
+    void *file;
 };
 
 // The game makes one font; nothing deletes them, so a handful covers every use.
@@ -75,11 +78,56 @@ static bool FindFontFile(LPCSTR faceName, int weight, bool italic, char *path, s
     return found;
 }
 
+// Narrows [*low, *high] around the last value for which fits holds, starting from a guess:
+// steps outwards from it, doubling, until both sides are found, so that a good guess costs a
+// few probes rather than a search of the whole range. fits must hold below some value and
+// fail above it; the answer is then the same as a plain search of the range would give.
+template <typename Fits>
+static void Bracket(unsigned guess, unsigned *low, unsigned *high, Fits fits)
+{
+    if (guess < *low)
+        guess = *low;
+    if (guess > *high)
+        guess = *high;
+    unsigned step = 1;
+    if (fits(guess)) {
+        *low = guess;
+        while (*low < *high) {
+            unsigned next = *high - *low > step ? *low + step : *high;
+            if (!fits(next)) {
+                *high = next - 1;
+                return;
+            }
+            *low = next;
+            step *= 2;
+        }
+    } else {
+        *high = guess - 1;
+        while (*low < *high) {
+            unsigned next = *high - *low > step ? *high - step : *low;
+            if (fits(next)) {
+                *low = next;
+                return;
+            }
+            *high = next - 1;
+            step *= 2;
+        }
+    }
+}
+
 // The largest size, in steps of 1/72 of points, whose cell is no taller than cell pixels.
 static unsigned FitCell(TTF_Font *face, int points, int cell)
 {
     unsigned low = 1;
     unsigned high = 72 * 4;
+    auto fits = [&](unsigned dpi) {
+        TTF_SetFontSizeDPI(face, points, dpi, dpi);
+        return TTF_FontHeight(face) <= cell;
+    };
+    // The face is open at 72 dpi: its cell grows in proportion.
+    int natural = TTF_FontHeight(face);
+    if (natural > 0)
+        Bracket((unsigned)(72L * cell / natural), &low, &high, fits);
     while (low < high) {
         unsigned middle = (low + high + 1) / 2;
         TTF_SetFontSizeDPI(face, points, middle, middle);
@@ -108,6 +156,11 @@ static void FitWidth(TTF_Font *face, int points, unsigned dpi, int width)
     int target = width * (int)strlen(AVERAGE_SAMPLE);
     unsigned low = 1;
     unsigned high = 72 * 64;
+    // The sample's width grows about in proportion to the sideways resolution.
+    int natural = SampleWidth(face, points, dpi, dpi);
+    if (natural > 0)
+        Bracket((unsigned)((long)dpi * target / natural), &low, &high,
+                [&](unsigned across) { return SampleWidth(face, points, across, dpi) <= target; });
     while (low < high) {
         unsigned middle = (low + high + 1) / 2;
         if (SampleWidth(face, points, middle, dpi) <= target)
@@ -139,15 +192,24 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWO
 
     int cell = height > 0 ? height : DEFAULT_CELL;
     int points = height < 0 ? -height : cell;
-    TTF_Font *face = TTF_OpenFontIndexDPI(path, points, index, 72, 72);
-    if (face == nullptr)
+    size_t bytes = 0;
+    void *file = SDL_LoadFile(path, &bytes);
+    if (file == nullptr || bytes > (size_t)SDL_MAX_SINT32) {
+        SDL_free(file);
         return nullptr;
+    }
+    SDL_RWops *memory = SDL_RWFromConstMem(file, (int)bytes);
+    TTF_Font *face = memory ? TTF_OpenFontIndexDPIRW(memory, 1, points, index, 72, 72) : nullptr;
+    if (face == nullptr) {
+        SDL_free(file);
+        return nullptr;
+    }
     unsigned dpi = height < 0 ? 72 : FitCell(face, points, cell);
     TTF_SetFontSizeDPI(face, points, dpi, dpi);
     if (width > 0)
         FitWidth(face, points, dpi, width);
     TTF_SetFontStyle(face, (underline ? TTF_STYLE_UNDERLINE : 0) |
                                (strikeOut ? TTF_STYLE_STRIKETHROUGH : 0));
-    *record = FontRecord{true, face};
+    *record = FontRecord{true, face, file};
     return reinterpret_cast<HFONT>(record);
 }

@@ -125,6 +125,20 @@ TEST_F(SoundObjectTest, NoDriverFailsAndLeavesAudioClosed)
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
 }
 
+// SDL's dummy output, which a headless run asks for, plays nothing: the object then opens no
+// device at all, and it still answers as one that did.
+TEST(SoundObjectTest, DummyDriverGivesASilentObjectWithoutADevice)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    IDirectSound *sound = nullptr;
+    ASSERT_EQ(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr));
+    ASSERT_NE(nullptr, sound);
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_EQ(DS_OK, sound->SetCooperativeLevel(nullptr, DSSCL_NORMAL));
+    EXPECT_EQ(0u, sound->Release());
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+}
+
 // With no sound card the ALSA library complains on stderr when asked to open one. Whatever
 // output this machine has, opening the default one prints nothing.
 TEST_F(SoundObjectTest, DefaultOutputKeepsStderrClean)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ddraw.h"
+#include "platform/wingdi.h"
 #include "platform/ddraw/keyed_copy.h"
 #include "tests/support/test_window.h"
 
@@ -186,6 +187,101 @@ TEST_F(BltTest, PlainCopyTakesKeyedPixelsToo)
     EXPECT_EQ(Read(dest), sourcePixels);
 }
 
+// A fill of the whole surface may wait for the next whole keyed copy, which writes the fill's
+// colour where the source is transparent; whatever reaches the pixels first sees the fill.
+struct WholeFillCase {
+    const char *name;
+    // Does something to dest (21x7, just filled with MARK) with source (21x7, keyed);
+    // returns what dest, or the copy it was read into, then holds.
+    std::vector<uint16_t> (*access)(BltTest *test, IDirectDrawSurface7 *dest,
+                                    IDirectDrawSurface7 *source);
+    // The pixel expected at i, given the source's pixel there.
+    uint16_t (*expected)(int i, uint16_t source);
+};
+
+class WholeFillTest : public BltTest {
+public:
+    using BltTest::Fill;
+    using BltTest::Make;
+    using BltTest::Read;
+};
+
+const WholeFillCase WHOLE_FILL_CASES[] = {
+    {"a lock", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *) {
+         return WholeFillTest::Read(dest);
+     },
+     [](int, uint16_t) { return MARK; }},
+    {"a keyed copy of the whole source", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+         dest->Blt(nullptr, source, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
+         return WholeFillTest::Read(dest);
+     },
+     [](int, uint16_t s) { return s == KEY ? MARK : s; }},
+    {"a keyed copy of part", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+         RECT part = {0, 0, 20, 7};
+         dest->Blt(&part, source, &part, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
+         return WholeFillTest::Read(dest);
+     },
+     [](int i, uint16_t s) { return (i % 21 == 20 || s == KEY) ? MARK : s; }},
+    {"a plain copy of the whole source", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+         dest->Blt(nullptr, source, nullptr, DDBLT_WAIT, nullptr);
+         return WholeFillTest::Read(dest);
+     },
+     [](int, uint16_t s) { return s; }},
+    {"a second whole fill, then a keyed copy", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+         WholeFillTest::Fill(dest, 0x07E0, nullptr);
+         dest->Blt(nullptr, source, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
+         return WholeFillTest::Read(dest);
+     },
+     [](int, uint16_t s) { return s == KEY ? (uint16_t)0x07E0 : s; }},
+    {"a copy from it", [](BltTest *test, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *) {
+         IDirectDrawSurface7 *other = static_cast<WholeFillTest *>(test)->Make(21, 7);
+         other->Blt(nullptr, dest, nullptr, DDBLT_WAIT, nullptr);
+         return WholeFillTest::Read(other);
+     },
+     [](int, uint16_t) { return MARK; }},
+};
+
+TEST_F(WholeFillTest, EveryLaterAccessSeesTheFill)
+{
+    for (const WholeFillCase &c : WHOLE_FILL_CASES) {
+        SCOPED_TRACE(c.name);
+        IDirectDrawSurface7 *source = MakeSource(21, 7, true);
+        IDirectDrawSurface7 *dest = Make(21, 7);
+        ASSERT_EQ(Fill(dest, MARK, nullptr), DD_OK);
+        std::vector<uint16_t> got = c.access(this, dest, source);
+        ASSERT_EQ(got.size(), sourcePixels.size());
+        for (size_t i = 0; i < got.size(); i++)
+            ASSERT_EQ(got[i], c.expected((int)i, sourcePixels[i])) << "pixel " << i;
+    }
+}
+
+// Text drawn through a device context lands on the fill: the fill is written when the context
+// is handed out, not afterwards over the text.
+TEST_F(WholeFillTest, TextDrawnAfterTheFillStays)
+{
+    IDirectDrawSurface7 *dest = Make(64, 24);
+    ASSERT_EQ(Fill(dest, MARK, nullptr), DD_OK);
+    HFONT font = CreateFontA(16, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, OUT_STRING_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             "sans-serif");
+    ASSERT_NE(font, nullptr);
+    HDC dc = nullptr;
+    ASSERT_EQ(dest->GetDC(&dc), DD_OK);
+    SetBkMode(dc, TRANSPARENT);
+    SelectObject(dc, font);
+    SetTextColor(dc, RGB(255, 255, 255));
+    TextOutA(dc, 2, 2, "WWW", 3);
+    ASSERT_EQ(dest->ReleaseDC(dc), DD_OK);
+    std::vector<uint16_t> got = Read(dest);
+    long white = 0, fill = 0;
+    for (uint16_t p : got) {
+        white += p == 0xFFFF;
+        fill += p == MARK;
+    }
+    EXPECT_GT(white, 20) << "the text is there";
+    EXPECT_GT(fill, (long)got.size() / 2) << "on the fill";
+}
+
 TEST_F(BltTest, WithoutAClipperARectanglePastTheEdgeIsRefusedAndNothingDrawn)
 {
     IDirectDrawSurface7 *source = MakeSource(4, 4, true);
@@ -270,7 +366,8 @@ TEST_F(BltTest, LockReportsTheSurfaceItsPitchAndFormat)
     EXPECT_EQ(format.dwBBitMask, 0x001Fu);
 }
 
-// The vector runs and the scalar tail must agree with a plain per-pixel rule at every width.
+// The vector runs and the scalar tail must agree with a plain per-pixel rule at every width,
+// over any destination and over one known to be all one colour, and so must the fill.
 TEST(KeyedCopy, MatchesThePerPixelRuleAtEveryRowWidth)
 {
     for (int width = 0; width <= 40; width++) {
@@ -286,6 +383,16 @@ TEST(KeyedCopy, MatchesThePerPixelRuleAtEveryRowWidth)
             ASSERT_EQ(dest[i], i % 3 == 0 ? MARK : source[i]) << "width " << width << " pixel " << i;
             ASSERT_EQ(dest8[i], i % 3 == 0 ? 0x34 : source8[i]) << "width " << width << " pixel " << i;
         }
+        std::vector<uint16_t> onFill(width * 2, 0);
+        std::vector<uint8_t> onFill8(width * 2, 0);
+        CopyKeyedOnFill16(onFill.data(), width * 2, source.data(), width * 2, width, 2, 0xF81F, MARK);
+        CopyKeyedOnFill8(onFill8.data(), width, source8.data(), width, width, 2, 0x1F, 0x34);
+        EXPECT_EQ(onFill, dest) << "width " << width;
+        EXPECT_EQ(onFill8, dest8) << "width " << width;
+        Fill16(onFill.data(), width * 2, width, 2, 0x5555);
+        Fill8(onFill8.data(), width, width, 2, 0x55);
+        EXPECT_EQ(onFill, std::vector<uint16_t>(width * 2, 0x5555)) << "width " << width;
+        EXPECT_EQ(onFill8, std::vector<uint8_t>(width * 2, 0x55)) << "width " << width;
     }
 }
 

@@ -17,8 +17,10 @@ protected:
         const char *driver = getenv("SDL_AUDIODRIVER");
         hadDriver = driver != nullptr;
         savedDriver = driver ? driver : "";
-        // Every machine has SDL's dummy audio output, so the sound object opens everywhere.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Every machine has SDL's disk audio output, so a real device opens everywhere (the
+        // dummy one is silent without any device).
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
     }
     static void TearDownTestSuite()
@@ -28,6 +30,7 @@ protected:
             setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
         else
             unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
     }
 
     // The driver the environment named before the suite.

@@ -1,4 +1,4 @@
-// present_test.cpp -- frames on the window: whole-factor sharpness, kept shape with black bars
+// present_test.cpp -- frames on the window: the exact colours, sharp enlargement at any factor, kept shape with black bars
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ddraw/present.h"
+#include "platform/ddraw/scale.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -21,48 +22,128 @@ protected:
         ASSERT_EQ(width, 1024);
         ASSERT_EQ(height, 768);
     }
-    void TearDown() override { ClosePresenter(); }
+    void TearDown() override
+    {
+        ClosePresenter();
+        ConfigureScaling(false);
+        SDL_FreeSurface(frame);
+        frame = nullptr;
+    }
 
-    // What the window shows after the present, as 0xRRGGBB.
+    // What the window shows after the present, as 0xRRGGBB: the renderer's output where there
+    // is one, else the window surface the frame was drawn into.
     std::vector<Uint32> Screen()
     {
         std::vector<Uint32> pixels(1024 * 768);
         SDL_Renderer *renderer = SDL_GetRenderer(sdl);
-        EXPECT_NE(renderer, nullptr);
+        SDL_Surface *surface = renderer ? nullptr : SDL_GetWindowSurface(sdl);
         if (renderer) {
             EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
                                            1024 * 4),
                       0);
+        } else if (surface != nullptr && surface->w == 1024 && surface->h == 768) {
+            EXPECT_EQ(SDL_ConvertPixels(1024, 768, surface->format->format, surface->pixels,
+                                        surface->pitch, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                        1024 * 4),
+                      0);
+        } else {
+            ADD_FAILURE() << "neither a renderer nor a 1024x768 window surface";
         }
         for (Uint32 &p : pixels)
             p &= 0xFFFFFF;
         return pixels;
     }
 
+    // A frame of the given size, each pixel black or white as white(x, y) says.
+    template <typename White>
+    SDL_Surface *MakeFrame(int width, int height, White white)
+    {
+        frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                ((Uint16 *)((char *)frame->pixels + y * frame->pitch))[x] = white(x, y) ? 0xFFFF : 0;
+        return frame;
+    }
+
+    SDL_Surface *frame = nullptr;
+
     SDL_Window *sdl = nullptr;
 };
+
+// Every 5.6.5 value comes out with each channel the nearest 8-bit level: black and full white
+// exactly, and no step of the ramp lost.
+TEST(ExpandTest, EveryColourToTheNearestLevel)
+{
+    std::vector<uint16_t> all(65536);
+    for (int i = 0; i < 65536; i++)
+        all[i] = (uint16_t)i;
+    std::vector<uint32_t> ours(65536);
+    // From one past an aligned start and of an odd length, so both ends of the lanes are used.
+    Expand565(all.data() + 1, ours.data() + 1, 65535);
+    Expand565(all.data(), ours.data(), 1);
+    auto Nearest = [](int v, int max) { return (uint32_t)((v * 255 * 2 + max) / (2 * max)); };
+    for (int i = 0; i < 65536; i++) {
+        uint32_t want = Nearest(i >> 11, 31) << 16 | Nearest((i >> 5) & 63, 63) << 8 | Nearest(i & 31, 31);
+        ASSERT_EQ(ours[i], want) << "5.6.5 value " << i;
+    }
+}
 
 TEST_F(PresentTest, AWholeFactorEnlargementStaysSharp)
 {
     ASSERT_TRUE(OpenPresenter(sdl, 512, 384));
-    SDL_Surface *frame = SDL_CreateRGBSurfaceWithFormat(0, 512, 384, 16, SDL_PIXELFORMAT_RGB565);
-    for (int y = 0; y < 384; y++)
-        for (int x = 0; x < 512; x++)
-            ((Uint16 *)((char *)frame->pixels + y * frame->pitch))[x] = ((x + y) & 1) ? 0xFFFF : 0;
-    ASSERT_TRUE(PresentFrame(frame, nullptr));
+    ASSERT_TRUE(PresentFrame(MakeFrame(512, 384, [](int x, int y) { return (x + y) & 1; }), nullptr));
     std::vector<Uint32> screen = Screen();
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1024; x++)
             ASSERT_EQ(screen[y * 1024 + x], ((x / 2 + y / 2) & 1) ? 0xFFFFFFu : 0u)
                 << "at " << x << "," << y;
-    SDL_FreeSurface(frame);
+}
+
+// 400x300 on 1024x768 is 2.56 times: the frame is first made three times larger, each pixel a
+// solid block, and only the edges between blocks are smoothed. Plain bilinear leaves no pixel
+// of a one-pixel checkerboard pure black or white; this leaves most of them so, and never one
+// that is not between the two.
+TEST_F(PresentTest, AnyOtherFactorIsSharpWithSmoothedEdgesOnly)
+{
+    ASSERT_TRUE(OpenPresenter(sdl, 400, 300));
+    ASSERT_TRUE(PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x + y) & 1; }), nullptr));
+    std::vector<Uint32> screen = Screen();
+    long pure = 0;
+    for (Uint32 p : screen) {
+        pure += p == 0 || p == 0xFFFFFF;
+        ASSERT_TRUE((p >> 16) == ((p >> 8) & 0xFF) && (p >> 16) == (p & 0xFF)) << std::hex << p;
+    }
+    EXPECT_GT(pure, (long)screen.size() / 3);
+    // The middle of each frame pixel is its own colour.
+    for (int y = 0; y < 300; y += 7)
+        for (int x = 0; x < 400; x += 5) {
+            int atX = (int)((x + 0.5) * 1024 / 400);
+            int atY = (int)((y + 0.5) * 768 / 300);
+            ASSERT_EQ(screen[atY * 1024 + atX], ((x + y) & 1) ? 0xFFFFFFu : 0u)
+                << "frame pixel " << x << "," << y;
+        }
+}
+
+// With whole factors only, 400x300 becomes 800x600, centred, each pixel a 2x2 block.
+TEST_F(PresentTest, WholeFactorsOnlyLeaveBlackBorders)
+{
+    ConfigureScaling(true);
+    ASSERT_TRUE(OpenPresenter(sdl, 400, 300));
+    ASSERT_TRUE(PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x / 3 + y) & 1; }), nullptr));
+    std::vector<Uint32> screen = Screen();
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++) {
+            bool inside = x >= 112 && x < 912 && y >= 84 && y < 684;
+            Uint32 want = inside && (((x - 112) / 2 / 3 + (y - 84) / 2) & 1) ? 0xFFFFFFu : 0u;
+            ASSERT_EQ(screen[y * 1024 + x], want) << "at " << x << "," << y;
+        }
 }
 
 TEST_F(PresentTest, AnotherShapeKeepsItsShapeBetweenBlackBars)
 {
     // A square frame fills the height, 768 wide, centred: 128 columns of black each side.
     ASSERT_TRUE(OpenPresenter(sdl, 300, 300));
-    SDL_Surface *frame = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 16, SDL_PIXELFORMAT_RGB565);
+    frame = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 16, SDL_PIXELFORMAT_RGB565);
     SDL_FillRect(frame, nullptr, 0x07E0);
     ASSERT_TRUE(PresentFrame(frame, nullptr));
     std::vector<Uint32> screen = Screen();
@@ -77,18 +158,16 @@ TEST_F(PresentTest, AnotherShapeKeepsItsShapeBetweenBlackBars)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(width, 300);
     EXPECT_EQ(shown[299 * (pitch / 2) + 299], 0x07E0);
-    SDL_FreeSurface(frame);
 }
 
 TEST_F(PresentTest, RefusesASecondPresenterAndFramesOfAnotherSize)
 {
     ASSERT_TRUE(OpenPresenter(sdl, 64, 48));
     EXPECT_FALSE(OpenPresenter(sdl, 64, 48));
-    SDL_Surface *frame = SDL_CreateRGBSurfaceWithFormat(0, 65, 48, 16, SDL_PIXELFORMAT_RGB565);
+    frame = SDL_CreateRGBSurfaceWithFormat(0, 65, 48, 16, SDL_PIXELFORMAT_RGB565);
     EXPECT_FALSE(PresentFrame(frame, nullptr));
     int width = 0, height = 0, pitch = 0;
     EXPECT_EQ(ShownFrame(&width, &height, &pitch), nullptr) << "nothing shown yet";
-    SDL_FreeSurface(frame);
 }
 
 } // namespace

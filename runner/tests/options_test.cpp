@@ -27,6 +27,7 @@ TEST(Options, NoOptionPlaysAsBefore)
     ASSERT_EQ(OPTIONS_RUN, Parse({}, &options, &error));
     EXPECT_FALSE(options.windowed);
     EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.integer) << "sharp scaling unless whole factors are asked for";
     EXPECT_TRUE(options.recordPath.empty());
     EXPECT_TRUE(options.replayPath.empty());
     EXPECT_TRUE(options.shots.empty());
@@ -36,13 +37,14 @@ TEST(Options, EveryOptionTogether)
 {
     RunOptions options;
     std::string error;
-    ASSERT_EQ(OPTIONS_RUN, Parse({"--window", "--headless", "--record", "out.dem", "--replay",
-                                  "in.dem", "--screenshot", "5", "a.bmp", "--screenshot", "12",
-                                  "b.bmp"},
+    ASSERT_EQ(OPTIONS_RUN, Parse({"--window", "--headless", "--integer", "--record", "out.dem",
+                                  "--replay", "in.dem", "--screenshot", "5", "a.bmp",
+                                  "--screenshot", "12", "b.bmp"},
                                  &options, &error))
         << error;
     EXPECT_TRUE(options.windowed);
     EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.integer);
     EXPECT_EQ("out.dem", options.recordPath);
     EXPECT_EQ("in.dem", options.replayPath);
     ASSERT_EQ(2u, options.shots.size());

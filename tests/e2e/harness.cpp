@@ -237,6 +237,18 @@ Picture Screenshot(const XServer &server)
     return shot;
 }
 
+Picture WaitForSky(const XServer &server, Game &game, int x, int y)
+{
+    Picture shot;
+    for (int i = 0; i < 50 && game.Running(); i++) {
+        SleepMs(100);
+        shot = Screenshot(server);
+        if (!shot.Empty() && x < shot.width && y < shot.height && shot.At(x, y)[2] > 0)
+            break;
+    }
+    return shot;
+}
+
 static uint32_t Le32(const uint8_t *p)
 {
     return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;

@@ -64,6 +64,9 @@ int RunCommand(const XServer &server, const std::string &command);
 // Runs a shell command with DISPLAY set; what it printed, without the last newline.
 std::string CommandOutput(const XServer &server, const std::string &command);
 Picture Screenshot(const XServer &server);
+// Screenshots until the pixel at (x, y) has some blue (the game's sky), up to five seconds;
+// the last one taken.
+Picture WaitForSky(const XServer &server, Game &game, int x, int y);
 // Reads an uncompressed 24-bit bottom-up BMP, as the program's screenshots and pictures are.
 Picture ReadPicture(const std::string &path);
 // The picture as the game shows it: each channel cut to 5 or 6 bits, as a 16-bit display does.

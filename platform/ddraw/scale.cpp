@@ -1,0 +1,212 @@
+// scale.cpp -- 5.6.5 frames to 8.8.8 on the CPU: the exact expansion and the sharp enlargement
+#include "platform/ddraw/scale.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// Eight pixels at a time, in the registers every x86-64 has. Each channel's arithmetic fits in
+// 16 bits, which SSE2 multiplies directly; the halves are then interleaved into 32-bit pixels.
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+
+// Each channel becomes round(v * 255 / max), as a GPU sampling a 5.6.5 texture gives it: full
+// white stays full white. (SDL's own converter goes through truncating byte tables and turns
+// the brightest green into 254.) The multiply-and-shift forms are exact for every value.
+static inline Lanes16 Red(Lanes16 p)
+{
+    return (((p >> 11) & 31) * 527 + 23) >> 6;
+}
+
+static inline Lanes16 GreenBlue(Lanes16 p)
+{
+    Lanes16 green = (((p >> 5) & 63) * 259 + 33) >> 6;
+    Lanes16 blue = ((p & 31) * 527 + 23) >> 6;
+    return (Lanes16)((green << 8) | blue);
+}
+
+static inline uint32_t ExpandOne(uint16_t p)
+{
+    uint32_t red = (((p >> 11) & 31u) * 527 + 23) >> 6;
+    uint32_t green = (((p >> 5) & 63u) * 259 + 33) >> 6;
+    uint32_t blue = ((p & 31u) * 527 + 23) >> 6;
+    return red << 16 | green << 8 | blue;
+}
+
+void Expand565(const uint16_t *source, uint32_t *dest, int count)
+{
+    const int PER = 8;
+    const Lanes16 FIRST_HALF = {0, 8, 1, 9, 2, 10, 3, 11};
+    const Lanes16 SECOND_HALF = {4, 12, 5, 13, 6, 14, 7, 15};
+    int i = 0;
+    for (; i + PER <= count; i += PER) {
+        Lanes16 in;
+        memcpy(&in, source + i, sizeof in);
+        Lanes16 low = GreenBlue(in);
+        Lanes16 high = Red(in);
+        Lanes16 first = __builtin_shuffle(low, high, FIRST_HALF);
+        Lanes16 second = __builtin_shuffle(low, high, SECOND_HALF);
+        memcpy(dest + i, &first, sizeof first);
+        memcpy(dest + i + PER / 2, &second, sizeof second);
+    }
+    for (; i < count; i++)
+        dest[i] = ExpandOne(source[i]);
+}
+
+namespace {
+
+// For each output column (or row): the two frame pixels it lies between and how far towards
+// the second, out of 256. The sampling is a GPU's bilinear one over the frame enlarged factor
+// times: only outputs that straddle an edge between enlarged pixels get a blend.
+struct Taps {
+    std::vector<int> first;
+    std::vector<int> second;
+    std::vector<uint32_t> weight;
+};
+
+void PlanTaps(int size, int factor, int outSize, Taps *taps)
+{
+    taps->first.resize(outSize);
+    taps->second.resize(outSize);
+    taps->weight.resize(outSize);
+    long enlarged = (long)size * factor;
+    double step = (double)enlarged / outSize;
+    for (int i = 0; i < outSize; i++) {
+        double at = (i + 0.5) * step - 0.5;
+        if (at < 0)
+            at = 0;
+        long low = (long)std::floor(at);
+        long high = low + 1 < enlarged ? low + 1 : enlarged - 1;
+        int weight = (int)std::lround((at - low) * 256);
+        int a = (int)(low / factor);
+        int b = (int)(high / factor);
+        if (weight >= 256) {
+            a = b;
+            weight = 0;
+        }
+        if (a == b)
+            weight = 0;
+        taps->first[i] = a;
+        taps->second[i] = weight ? b : a;
+        taps->weight[i] = (uint32_t)weight;
+    }
+}
+
+inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight)
+{
+    uint32_t keep = 256 - weight;
+    uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight + 0x800080) >> 8) & 0xFF00FF;
+    uint32_t green = (((a & 0xFF00) * keep + (b & 0xFF00) * weight + 0x8000) >> 8) & 0xFF00;
+    return redBlue | green;
+}
+
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint16_t Words8 __attribute__((vector_size(16)));
+
+// One frame row, expanded and spread across the output's width, two columns at a time in 16-bit
+// lanes. Blending with weight 0 gives the first pixel back exactly, so every column blends: no
+// branch to mispredict.
+void SpreadRow(const uint32_t *expanded, const Taps &columns, uint32_t *out, int outWidth)
+{
+    const int *first = columns.first.data();
+    const int *second = columns.second.data();
+    const uint32_t *weight = columns.weight.data();
+    int x = 0;
+    for (; x + 2 <= outWidth; x += 2) {
+        uint32_t from[2] = {expanded[first[x]], expanded[first[x + 1]]};
+        uint32_t to[2] = {expanded[second[x]], expanded[second[x + 1]]};
+        Bytes8 a;
+        Bytes8 b;
+        memcpy(&a, from, sizeof a);
+        memcpy(&b, to, sizeof b);
+        uint16_t w0 = (uint16_t)weight[x];
+        uint16_t w1 = (uint16_t)weight[x + 1];
+        Words8 toward = {w0, w0, w0, w0, w1, w1, w1, w1};
+        Words8 keep = 256 - toward;
+        Words8 mixed = (__builtin_convertvector(a, Words8) * keep +
+                        __builtin_convertvector(b, Words8) * toward + 128) >> 8;
+        Bytes8 bytes = __builtin_convertvector(mixed, Bytes8);
+        memcpy(out + x, &bytes, sizeof bytes);
+    }
+    for (; x < outWidth; x++)
+        out[x] = Blend(expanded[first[x]], expanded[second[x]], weight[x]);
+}
+
+// Two rows mixed, weight out of 256 towards the second, two pixels' bytes at a time in 16-bit
+// lanes, which SSE2 multiplies directly; the same rounding as Blend.
+void BlendRows(const uint32_t *top, const uint32_t *bottom, uint32_t weight, uint32_t *out,
+               int width)
+{
+    Words8 keep = {};
+    keep += (uint16_t)(256 - weight);
+    Words8 toward = {};
+    toward += (uint16_t)weight;
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        Bytes8 a;
+        Bytes8 b;
+        memcpy(&a, top + x, sizeof a);
+        memcpy(&b, bottom + x, sizeof b);
+        Words8 mixed = (__builtin_convertvector(a, Words8) * keep +
+                        __builtin_convertvector(b, Words8) * toward + 128) >> 8;
+        Bytes8 bytes = __builtin_convertvector(mixed, Bytes8);
+        memcpy(out + x, &bytes, sizeof bytes);
+    }
+    for (; x < width; x++)
+        out[x] = Blend(top[x], bottom[x], weight);
+}
+
+} // namespace
+
+void ScaleSharp(const uint16_t *source, long sourcePitch, int width, int height, int factor,
+                uint32_t *dest, long destPitch, int outWidth, int outHeight)
+{
+    if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0 || factor < 1)
+        return;
+    // The frame at its own size needs no more than the expansion, row by row.
+    if (outWidth == width && outHeight == height) {
+        for (int y = 0; y < height; y++)
+            Expand565((const uint16_t *)((const char *)source + y * sourcePitch),
+                      (uint32_t *)((char *)dest + y * destPitch), width);
+        return;
+    }
+    static Taps columns;
+    static Taps rows;
+    static std::vector<uint32_t> expanded;
+    static std::vector<uint32_t> spread[2];
+    PlanTaps(width, factor, outWidth, &columns);
+    PlanTaps(height, factor, outHeight, &rows);
+    expanded.resize(width);
+    spread[0].resize(outWidth);
+    spread[1].resize(outWidth);
+    // Each frame row is spread once, however many output rows use it; the two kept are the
+    // last two asked for.
+    int spreadRow[2] = {-1, -1};
+    int older = 0;
+    auto SpreadOf = [&](int row) -> const uint32_t * {
+        for (int i = 0; i < 2; i++) {
+            if (spreadRow[i] == row) {
+                older = i ^ 1;
+                return spread[i].data();
+            }
+        }
+        int slot = older;
+        older ^= 1;
+        Expand565((const uint16_t *)((const char *)source + row * sourcePitch), expanded.data(),
+                  width);
+        SpreadRow(expanded.data(), columns, spread[slot].data(), outWidth);
+        spreadRow[slot] = row;
+        return spread[slot].data();
+    };
+    for (int y = 0; y < outHeight; y++) {
+        uint32_t *out = (uint32_t *)((char *)dest + y * destPitch);
+        uint32_t weight = rows.weight[y];
+        const uint32_t *top = SpreadOf(rows.first[y]);
+        if (weight == 0) {
+            memcpy(out, top, (size_t)outWidth * 4);
+            continue;
+        }
+        // The slot just used is the newer one, so the second row never pushes out the first.
+        const uint32_t *bottom = SpreadOf(rows.second[y]);
+        BlendRows(top, bottom, weight, out, outWidth);
+    }
+}
