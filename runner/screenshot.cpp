@@ -10,6 +10,8 @@
 #include <ctime>
 #include <vector>
 
+#include "runner/file_kind.h"
+
 static std::vector<ShotRequest> plannedShots;
 static long shotsSaved = 0; // of those planned
 // The number of the last present seen.
@@ -56,6 +58,9 @@ bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width,
             out[x * 3 + 2] = (uint8_t)(((p >> 11) & 0x1F) << 3);
         }
     }
+    // A FIFO would hold the game mid-play until something read it; a device takes no picture.
+    if (!MayWriteRegular(path, error))
+        return false;
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) {
         *error = path + ": " + std::strerror(errno);

@@ -14,3 +14,10 @@ bool IsInvisibleVideo(void);
 
 // From the host table: SDL's dummy drivers, and who hears the screenshot key.
 void ConfigureWindow(bool headless, void (*screenshotKey)(void));
+
+// SIGHUP and SIGQUIT, from OpenWindowSystem to CloseWindowSystem, only mark that the game should
+// end; the event pump asks the window to close (end_signals.cpp).
+void CatchEndSignals(void);
+void ReleaseEndSignals(void);
+bool EndSignalled(void);
+void ForgetEndSignal(void);

@@ -1,8 +1,11 @@
 // startup_test.cpp -- the real program's start-up failures: no display, bad options, bad pictures
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "harness.h"
 
@@ -23,6 +26,22 @@ TEST(StartUpE2e, WithoutADisplayServerOneLineAndStatusOne)
     std::string said = game.Stderr();
     EXPECT_EQ(1, Lines(said)) << said;
     EXPECT_NE(std::string::npos, said.find("cannot open the display")) << said;
+}
+
+// Set but empty, the driver variable is as good as unset: with no display the run must stop,
+// not play on invisibly with no input forever.
+TEST(StartUpE2e, AnEmptyVideoDriverIsTakenAsUnset)
+{
+    std::string err = "/tmp/zaf-e2e-driver-" + std::to_string(getpid()) + ".txt";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= timeout 10 " +
+                          std::string(ZAF_BINARY) + " 2>" + err;
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status)) << "124 is the timeout: the run went on";
+    std::ifstream in(err);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, said.find("cannot open the display")) << said;
+    std::remove(err.c_str());
 }
 
 TEST(StartUpE2e, BadOptionsAreRefusedWithUsageAndStatusTwo)
