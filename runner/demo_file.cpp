@@ -109,6 +109,23 @@ static void SetKeyDown(DemoFrame *frame, int code)
     frame->keys[code / 8] |= (uint8_t)(1u << (code % 8));
 }
 
+// The codes of the keys down, from 1 up, into codes; how many. Whole bytes of keys up are
+// passed over at once: most frames have none down, and long demos have millions of frames.
+static int KeysDown(const DemoFrame &frame, uint8_t codes[255])
+{
+    int count = 0;
+    for (int byte = 0; byte < 32; byte++) {
+        unsigned bits = frame.keys[byte];
+        if (byte == 0)
+            bits &= ~1u; // code 0 is no key
+        while (bits != 0) {
+            codes[count++] = (uint8_t)(byte * 8 + __builtin_ctz(bits));
+            bits &= bits - 1;
+        }
+    }
+    return count;
+}
+
 static int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -335,11 +352,13 @@ std::string FormatDemoFrame(const DemoFrame &frame)
     std::snprintf(line, sizeof line, "%d %d %d %u", (int)frame.x, (int)frame.y, (int)frame.z,
                   (unsigned)frame.buttons);
     std::string text = line;
-    for (int code = 1; code < 256; code++)
-        if (KeyDown(frame, code)) {
-            std::snprintf(line, sizeof line, " %02X", code);
-            text += line;
-        }
+    static const char HEX[] = "0123456789ABCDEF";
+    uint8_t codes[255];
+    int count = KeysDown(frame, codes);
+    for (int i = 0; i < count; i++) {
+        char key[3] = {' ', HEX[codes[i] >> 4], HEX[codes[i] & 15]};
+        text.append(key, 3);
+    }
     return text;
 }
 
@@ -374,9 +393,9 @@ void AddDemoFrame(Demo *demo, const DemoFrame &frame)
     stored.z = frame.z;
     stored.keysAndButtons = (uint32_t)(demo->keyCodes.size() << 4) | (frame.buttons & 15u);
     demo->frames.push_back(stored);
-    for (int code = 1; code < 256; code++)
-        if (KeyDown(frame, code))
-            demo->keyCodes.push_back((uint8_t)code);
+    uint8_t codes[255];
+    int count = KeysDown(frame, codes);
+    demo->keyCodes.insert(demo->keyCodes.end(), codes, codes + count);
 }
 
 void FrameToSnapshots(const DemoFrame &frame, BYTE keys[256], DIMOUSESTATE *mouse)

@@ -168,16 +168,23 @@ TEST_F(BmpTest, Reads8BitIndicesAndConvertsTheColourTable)
     EXPECT_EQ(50, bottomRight.peBlue);
 }
 
-TEST_F(BmpTest, ColourTableEntryIsSwappedAndFlaggedAndShortTableStillFindsPixels)
+// An 8-bit picture whose table holds 16 entries (biClrUsed 16), all black.
+static BmpLayout SixteenColours(int width, int height)
 {
-    // biClrUsed 16: the file holds 16 entries, yet 1024 bytes are read as the table, and
-    // the rows are still found from the end of the file.
     BmpLayout b;
     b.bits = 8;
-    b.width = 32;
-    b.height = 32;
+    b.width = width;
+    b.height = height;
     b.colorsUsed = 16;
     b.table = Bytes(16 * 4, 0);
+    return b;
+}
+
+TEST_F(BmpTest, ColourTableEntryIsSwappedAndFlaggedAndShortTableStillFindsPixels)
+{
+    // The file holds 16 entries, yet 1024 bytes are read as the table, and the rows are still
+    // found from the end of the file.
+    BmpLayout b = SixteenColours(32, 32);
     b.table[0] = 1;
     b.table[1] = 2;
     b.table[2] = 3;
@@ -198,12 +205,7 @@ TEST_F(BmpTest, ColourTableEntryIsSwappedAndFlaggedAndShortTableStillFindsPixels
 // short, which is no failure; the pixels are still found from the end.
 TEST_F(BmpTest, ASmallFileWithAShortColourTableIsRead)
 {
-    BmpLayout b;
-    b.bits = 8;
-    b.width = 4;
-    b.height = 2;
-    b.colorsUsed = 16;
-    b.table = Bytes(16 * 4, 0);
+    BmpLayout b = SixteenColours(4, 2);
     b.table[4 * 15 + 2] = 200; // entry 15 is red
     b.pixels = {15, 1, 2, 3, 4, 5, 6, 7}; // the bottom row first
     b.sizeImage = 8;

@@ -35,7 +35,8 @@ static bool NamesFileAndLine(const std::string &error, const std::string &name)
     for (unsigned char c : error)
         if (c < 0x20 || c >= 0x7F)
             return false;
-    return error.size() < 200;
+    // 40 bytes quoted, each at most four characters escaped, and a sentence around them.
+    return error.size() < name.size() + 4 * 40 + 120;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
