@@ -1,5 +1,6 @@
 // startup_test.cpp -- the real program's start-up failures: no display, bad options, bad pictures
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,12 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
     EXPECT_EQ(1, RunGame({"--headless", "--replay", demo, "--screenshot", "3", "/nonexistent/x.bmp"},
                          10000, &said));
     EXPECT_NE(std::string::npos, said.find("cannot save screenshot /nonexistent/x.bmp")) << said;
+    // A FIFO nobody reads would hold the game at that frame for ever.
+    std::string fifo = "/tmp/zaf-e2e-fifo-" + std::to_string(getpid()) + ".bmp";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    EXPECT_EQ(1, RunGame({"--headless", "--replay", demo, "--screenshot", "3", fifo}, 10000, &said));
+    EXPECT_NE(std::string::npos, said.find(fifo + ": not a regular file")) << said;
+    std::remove(fifo.c_str());
 }
 
 TEST(StartUpE2e, MissingAndDamagedPicturesWarnAndTheGameRunsWithThemBlack)
