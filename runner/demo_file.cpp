@@ -309,6 +309,7 @@ bool ReadDemo(const std::string &path, Demo *demo, std::string *error)
     std::string line;
     line.reserve(MAX_LINE_BYTES + 1);
     static char chunk[64 * 1024];
+    long long readSoFar = 0;
     for (;;) {
         ssize_t got = read(file, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
@@ -320,6 +321,13 @@ bool ReadDemo(const std::string &path, Demo *demo, std::string *error)
         }
         if (got == 0)
             break;
+        // A file still growing (the part file of a recording under way) is read no further.
+        readSoFar += got;
+        if (readSoFar > MAX_DEMO_BYTES) {
+            *error = path + ": too large for a demo";
+            close(file);
+            return false;
+        }
         const char *at = chunk;
         const char *end = chunk + got;
         while (at < end) {
