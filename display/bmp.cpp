@@ -19,6 +19,8 @@ static const WORD BMP_MAGIC = 0x4D42;
 static const int PALETTE_BYTES = 256 * 4;
 // The pixel array may overlap the colour table (a short table), never the two headers.
 static const LONG HEADER_BYTES = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+static const LONG MAX_SIDE = 16384;
+static const uint64_t MAX_PIXEL_BYTES = 64u << 20;
 
 static int ReadExactly(HFILE file, void *buffer, UINT count)
 {
@@ -43,13 +45,17 @@ static void ConvertColourTable(PALETTEENTRY *palette)
 }
 
 // The size the rows need when packed, or 0 when the header cannot describe a picture we can
-// hold: no pixels, top-down rows, or more bytes than the file or an int can address.
+// hold: no pixels, top-down rows, or more than MAX_SIDE or MAX_PIXEL_BYTES allow.
 static uint64_t PixelBytes(const BITMAPINFOHEADER &info)
 {
     if (info.biWidth <= 0 || info.biHeight <= 0)
         return 0;
+    // Far beyond any picture of the game (at most 1024x768): such a header is refused before
+    // its gigabytes are asked for.
+    if (info.biWidth > MAX_SIDE || info.biHeight > MAX_SIDE)
+        return 0;
     uint64_t bytes = (uint64_t)info.biWidth * (uint64_t)info.biHeight * (info.biBitCount / 8);
-    if (bytes > INT32_MAX)
+    if (bytes > MAX_PIXEL_BYTES)
         return 0;
     return bytes;
 }
@@ -110,7 +116,10 @@ int ReadBmp(BmpImage *image, const char *fileName)
         return Fail(file);
     BITMAPINFOHEADER &header = image->infoHeader;
     if (header.biBitCount == 8) {
-        if (!ReadExactly(file, image->palette, PALETTE_BYTES))
+        // A short table (biClrUsed below 256) in a small file ends before 1024 bytes: what is
+        // there is read, the rest stays black, and the pixels are found from the end below.
+        memset(image->palette, 0, PALETTE_BYTES);
+        if (_lread(file, image->palette, PALETTE_BYTES) == (UINT)-1)
             return Fail(file);
         ConvertColourTable(image->palette);
     }
@@ -121,7 +130,7 @@ int ReadBmp(BmpImage *image, const char *fileName)
     // every row and lie wholly behind the headers.
     uint64_t needed = PixelBytes(header);
     DWORD stored = header.biSizeImage;
-    if (needed == 0 || stored < needed || stored > INT32_MAX)
+    if (needed == 0 || stored < needed || stored > MAX_PIXEL_BYTES)
         return Fail(file);
     LONG start = _llseek(file, -(LONG)stored, FILE_END);
     if (start == HFILE_ERROR || start < HEADER_BYTES)

@@ -67,24 +67,26 @@ DWORD ReplayTick(void)
 }
 
 // The kth read of either device; past the end, empty snapshots and one close request.
-static const DemoFrame *FrameAt(size_t k)
+static bool FrameAt(size_t k, DemoFrame *frame)
 {
     WaitForFrame(k);
-    if (k < replay.frames.size())
-        return &replay.frames[k];
+    if (k < DemoLength(replay)) {
+        *frame = DemoFrameAt(replay, k);
+        return true;
+    }
     if (!replayEnded) {
         replayEnded = true;
         RequestClose();
     }
-    return nullptr;
+    return false;
 }
 
 void ReplayKeyboard(BYTE keys[256])
 {
     DIMOUSESTATE unused;
-    const DemoFrame *frame = FrameAt(keyboardReads++);
-    if (frame)
-        FrameToSnapshots(*frame, keys, &unused);
+    DemoFrame frame;
+    if (FrameAt(keyboardReads++, &frame))
+        FrameToSnapshots(frame, keys, &unused);
     else
         std::memset(keys, 0, 256);
 }
@@ -92,9 +94,9 @@ void ReplayKeyboard(BYTE keys[256])
 void ReplayMouse(DIMOUSESTATE *mouse)
 {
     BYTE unused[256];
-    const DemoFrame *frame = FrameAt(mouseReads++);
-    if (frame)
-        FrameToSnapshots(*frame, unused, mouse);
+    DemoFrame frame;
+    if (FrameAt(mouseReads++, &frame))
+        FrameToSnapshots(frame, unused, mouse);
     else
         std::memset(mouse, 0, sizeof *mouse);
 }

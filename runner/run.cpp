@@ -1,6 +1,8 @@
 // run.cpp -- fills the host table from the options: the one place the run's sources are chosen
 #include "runner/run.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -22,6 +24,15 @@ static void OnFramePresented(long number, const uint16_t *pixels, int width, int
     NotePresent(number, pixels, width, height, pitch);
 }
 
+// By device and inode, as two spellings of one path ("./x.dem", "../d/x.dem") are the same file.
+static bool SameFile(const std::string &one, const std::string &other)
+{
+    struct stat a = {};
+    struct stat b = {};
+    return stat(one.c_str(), &a) == 0 && stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
 {
     *host = HostTable();
@@ -32,9 +43,18 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
 
     // Replay first: the demo's clock and frames stand in for the system's.
     if (!options.replayPath.empty()) {
+        // The recording would replace the demo it plays, or start its part file over it.
+        const std::string &record = options.recordPath;
+        if (!record.empty() && (SameFile(options.replayPath, record) ||
+                                SameFile(options.replayPath, record + ".part"))) {
+            *error = "--record and --replay name the same file (" + options.replayPath + ")";
+            return false;
+        }
         Demo demo;
         if (!ReadDemo(options.replayPath, &demo, error))
             return false;
+        if (!demo.warning.empty())
+            std::fprintf(stderr, "zaf: warning: %s\n", demo.warning.c_str());
         StartReplay(std::move(demo));
         host->readTicks = ReplayTick;
         host->readKeyboard = ReplayKeyboard;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "runner/file_kind.h"
 
 static std::vector<ShotRequest> plannedShots;
 static long shotsSaved = 0; // of those planned
@@ -102,6 +103,9 @@ bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width,
         *error = path + ": " + why;
         return false;
     }
+    // A FIFO would hold the game mid-play until something read it; a device takes no picture.
+    if (!MayWriteRegular(path, error))
+        return false;
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) {
         *error = path + ": " + std::strerror(errno);

@@ -168,16 +168,23 @@ TEST_F(BmpTest, Reads8BitIndicesAndConvertsTheColourTable)
     EXPECT_EQ(50, bottomRight.peBlue);
 }
 
-TEST_F(BmpTest, ColourTableEntryIsSwappedAndFlaggedAndShortTableStillFindsPixels)
+// An 8-bit picture whose table holds 16 entries (biClrUsed 16), all black.
+static BmpLayout SixteenColours(int width, int height)
 {
-    // biClrUsed 16: the file holds 16 entries, yet 1024 bytes are read as the table, and
-    // the rows are still found from the end of the file.
     BmpLayout b;
     b.bits = 8;
-    b.width = 32;
-    b.height = 32;
+    b.width = width;
+    b.height = height;
     b.colorsUsed = 16;
     b.table = Bytes(16 * 4, 0);
+    return b;
+}
+
+TEST_F(BmpTest, ColourTableEntryIsSwappedAndFlaggedAndShortTableStillFindsPixels)
+{
+    // The file holds 16 entries, yet 1024 bytes are read as the table, and the rows are still
+    // found from the end of the file.
+    BmpLayout b = SixteenColours(32, 32);
     b.table[0] = 1;
     b.table[1] = 2;
     b.table[2] = 3;
@@ -193,6 +200,62 @@ TEST_F(BmpTest, ColourTableEntryIsSwappedAndFlaggedAndShortTableStillFindsPixels
     EXPECT_EQ(31, image.pixels[0]);
     EXPECT_EQ(0, image.pixels[31 * 32]);
 }
+
+// A file smaller than the two headers and a whole 1024-byte table: the table read comes up
+// short, which is no failure; the pixels are still found from the end.
+TEST_F(BmpTest, ASmallFileWithAShortColourTableIsRead)
+{
+    BmpLayout b = SixteenColours(4, 2);
+    b.table[4 * 15 + 2] = 200; // entry 15 is red
+    b.pixels = {15, 1, 2, 3, 4, 5, 6, 7}; // the bottom row first
+    b.sizeImage = 8;
+    ASSERT_EQ(1, ReadBmp(&image, folder.Write("small-table.bmp", BmpBytes(b)).c_str()));
+    EXPECT_EQ(200, image.palette[15].peRed);
+    EXPECT_EQ(0, image.palette[255].peRed + image.palette[255].peGreen + image.palette[255].peBlue)
+        << "past the end of the file the table is black";
+    const uint8_t rows[8] = {4, 5, 6, 7, 15, 1, 2, 3};
+    EXPECT_EQ(0, memcmp(rows, image.pixels, 8));
+}
+
+// Headers asking for more than any picture of the game could need (its largest is 1024x768)
+// are refused before anything is allocated, even when the file really holds every byte.
+struct Oversized {
+    const char *name;
+    int32_t width;
+    int32_t height;
+    uint16_t bits;
+    bool refused;
+};
+
+static void PrintTo(const Oversized &o, std::ostream *out)
+{
+    *out << o.width << "x" << o.height << "x" << o.bits;
+}
+
+class BmpOversizedTest : public BmpTest, public ::testing::WithParamInterface<Oversized> {
+};
+
+TEST_P(BmpOversizedTest, IsRefusedBeyond16384OrBeyond64MiBOfPixels)
+{
+    BmpLayout b;
+    b.width = GetParam().width;
+    b.height = GetParam().height;
+    b.bits = GetParam().bits;
+    b.sizeImage = (uint32_t)((uint64_t)b.width * b.height * (b.bits / 8));
+    std::string name = folder.Write("large.bmp", BmpBytes(b));
+    // Sparse: the pixels are there to read without taking the disk.
+    ASSERT_EQ(0, truncate(name.c_str(), 54 + (off_t)b.sizeImage));
+    EXPECT_EQ(GetParam().refused ? 0 : 1, ReadBmp(&image, name.c_str()));
+    EXPECT_EQ(GetParam().refused, image.pixels == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, BmpOversizedTest, ::testing::Values(
+    Oversized{"At16384Wide", 16384, 1, 16, false},
+    Oversized{"WiderThan16384", 16385, 1, 16, true},
+    Oversized{"TallerThan16384", 1, 16385, 24, true},
+    Oversized{"MoreThan64MiBOfPixels", 8192, 4097, 16, true},
+    Oversized{"ThirtyThousandSquare", 30000, 30000, 16, true}),
+    [](const ::testing::TestParamInfo<Oversized> &info) { return std::string(info.param.name); });
 
 TEST_F(BmpTest, ThreeRowsStoredABCComeOutCBA)
 {
@@ -298,12 +361,6 @@ static std::vector<BadFile> BadFiles(void)
         {"SizeImageBeyondFileStart", Damaged([](BmpLayout &b) { b.sizeImage = 200; })},
         {"PixelsInsideHeaders", Damaged([](BmpLayout &b) { b.sizeImage = 16 + 10; })},
         {"PixelArrayCut", Damaged([](BmpLayout &b) { b.pixels.resize(8); })},
-        {"ColourTableCut", Damaged([](BmpLayout &b) {
-             b.bits = 8;
-             b.table = Bytes(100, 0);
-             b.pixels = Bytes(8, 1);
-             b.sizeImage = 8;
-         })},
     };
 }
 

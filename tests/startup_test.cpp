@@ -1,6 +1,9 @@
-// startup_test.cpp -- start-up without a display, and shut-down after a partial start-up
+// startup_test.cpp -- start-up and shut-down: the order services open and close in, and partial starts
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -14,12 +17,17 @@
 #include "shell/startup.h"
 #include "tests/display_reset.h"
 #include "tests/fakes/ddraw_mock.h"
+#include "tests/fakes/dinput_mock.h"
+#include "tests/fakes/dmusic_mock.h"
+#include "tests/fakes/dsound_mock.h"
 #include "tests/support/test_window.h"
 
 using testing::_;
 using testing::DoAll;
+using testing::InSequence;
 using testing::Invoke;
 using testing::NiceMock;
+using testing::Not;
 using testing::Return;
 using testing::SetArgPointee;
 
@@ -123,6 +131,173 @@ TEST_F(StartUp, WithoutABackgroundSurfaceItAsksToQuitWithStatusOne)
     EXPECT_EQ(1u, QuitCode());
 
     GameStop(nullptr);
+}
+
+MATCHER(IsPrimary, "asks for the primary surface")
+{
+    return (arg->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) != 0;
+}
+
+// Every service behind a fake: the order in which the real start-up and shut-down reach them is
+// what pixel replays cannot see.
+class StartUpOrder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mainWindow = TestWindow();
+        ASSERT_NE(nullptr, mainWindow);
+        // A sound object is made by the first OpenSound of a process only.
+        soundFirstOpen = 1;
+        directSound = nullptr;
+        memset(soundSlots, 0, sizeof soundSlots);
+        memset(musicSlots, 0, sizeof musicSlots);
+        fakeDirectDraw = &draw;
+        directDrawCreateHook = HandOutFake;
+        ON_CALL(draw, CreateSurface(_, _, _))
+            .WillByDefault(Invoke([this](DDSURFACEDESC2 *desc, IDirectDrawSurface7 **made, IUnknown *) {
+                if (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)
+                    *made = &primary;
+                else
+                    *made = picturesMade < 4 ? &pictures[picturesMade++] : nullptr;
+                return *made ? DD_OK : DDERR_OUTOFMEMORY;
+            }));
+        ON_CALL(draw, CreateClipper(_, _, _)).WillByDefault(DoAll(SetArgPointee<1>(&clipper), Return(DD_OK)));
+        ON_CALL(primary, GetPixelFormat(_)).WillByDefault(ReportBits(16));
+        ON_CALL(primary, GetAttachedSurface(_, _)).WillByDefault(DoAll(SetArgPointee<1>(&back), Return(DD_OK)));
+        ON_CALL(inputModule, Create(_, _, _, _, _))
+            .WillByDefault(DoAll(SetArgPointee<3>(static_cast<LPVOID>(static_cast<IDirectInput8A *>(&input))),
+                                 Return(DI_OK)));
+        ON_CALL(input, CreateDevice(_, _, _))
+            .WillByDefault(Invoke([this](REFGUID device, IDirectInputDevice8A **made, IUnknown *) {
+                *made = device == GUID_SysKeyboard ? &keyboard : &mouse;
+                return DI_OK;
+            }));
+        ON_CALL(soundModule, Create(_, _, _)).WillByDefault(DoAll(SetArgPointee<1>(&sound), Return(DS_OK)));
+        ON_CALL(com, CreateInstance(_, _, _, _, _))
+            .WillByDefault(Invoke([this](REFCLSID id, IUnknown *, DWORD, REFIID, LPVOID *made) {
+                *made = id == CLSID_DirectMusicPerformance
+                            ? static_cast<LPVOID>(static_cast<IDirectMusicPerformance *>(&performance))
+                            : static_cast<LPVOID>(static_cast<IDirectMusicLoader *>(&loader));
+                return S_OK;
+            }));
+        testing::internal::CaptureStderr(); // the pictures cannot be copied into fakes
+    }
+    void TearDown() override
+    {
+        testing::internal::GetCapturedStderr();
+        directDrawCreateHook = nullptr;
+        memset(soundSlots, 0, sizeof soundSlots);
+        memset(musicSlots, 0, sizeof musicSlots);
+        cursorSurface = explosionSheet = backgrounds[0] = backgrounds[1] = nullptr;
+        ResetDisplay();
+        TakeMessages();
+    }
+
+    // A sound and a piece of music loaded, so that their release steps show.
+    void LoadSoundAndMusic()
+    {
+        soundSlots[0].buffer = &soundBuffer;
+        musicSlots[0].segment = &segment;
+    }
+
+    NiceMock<MockDirectDraw> draw;
+    NiceMock<MockSurface> primary, back;
+    NiceMock<MockSurface> pictures[4]; // in the order they are made: cursor, explosions, backgrounds
+    int picturesMade = 0;
+    NiceMock<MockClipper> clipper;
+    NiceMock<MockDirectInputModule> inputModule;
+    NiceMock<MockDirectInput> input;
+    NiceMock<MockInputDevice> keyboard, mouse;
+    NiceMock<MockDirectSoundModule> soundModule;
+    NiceMock<MockDirectSound> sound;
+    NiceMock<MockSoundBuffer> soundBuffer;
+    NiceMock<MockComModule> com;
+    NiceMock<MockPerformance> performance;
+    NiceMock<MockMusicLoader> loader;
+    NiceMock<MockMusicSegment> segment;
+};
+
+TEST_F(StartUpOrder, OpensDisplayInputKeyboardMouseSoundMusicThenMakesThePictures)
+{
+    {
+        InSequence opening;
+        EXPECT_CALL(draw, SetDisplayMode(1024, 768, 16, _, _));
+        EXPECT_CALL(draw, CreateSurface(IsPrimary(), _, _));
+        EXPECT_CALL(inputModule, Create(_, _, _, _, _));
+        EXPECT_CALL(input, CreateDevice(GUID_SysKeyboard, _, _));
+        EXPECT_CALL(keyboard, Acquire());
+        EXPECT_CALL(input, CreateDevice(GUID_SysMouse, _, _));
+        EXPECT_CALL(mouse, Acquire());
+        EXPECT_CALL(soundModule, Create(_, _, _));
+        EXPECT_CALL(sound, SetCooperativeLevel(mainWindow, _));
+        EXPECT_CALL(com, CreateInstance(CLSID_DirectMusicPerformance, _, _, _, _));
+        EXPECT_CALL(performance, Init(_, &sound, mainWindow));
+        EXPECT_CALL(com, CreateInstance(CLSID_DirectMusicLoader, _, _, _, _));
+        EXPECT_CALL(draw, CreateSurface(Not(IsPrimary()), _, _)).Times(4); // the pictures
+    }
+    EXPECT_EQ(1, GameStart(nullptr));
+    EXPECT_EQ(&pictures[0], cursorSurface);
+    EXPECT_EQ(&pictures[1], explosionSheet);
+    EXPECT_EQ(&pictures[2], backgrounds[0]);
+    EXPECT_EQ(&pictures[3], backgrounds[1]);
+    GameStop(nullptr);
+}
+
+TEST_F(StartUpOrder, ShutDownReleasesThePicturesSoundMusicMouseKeyboardInputThenTheDisplay)
+{
+    EXPECT_EQ(1, GameStart(nullptr));
+    LoadSoundAndMusic();
+    {
+        InSequence closing;
+        EXPECT_CALL(pictures[0], Release()); // the cursor
+        EXPECT_CALL(pictures[2], Release()); // background 0
+        EXPECT_CALL(pictures[3], Release()); // background 1
+        EXPECT_CALL(pictures[1], Release()); // the explosions
+        EXPECT_CALL(soundBuffer, Release());
+        EXPECT_CALL(sound, Release());
+        EXPECT_CALL(segment, Release());
+        EXPECT_CALL(performance, CloseDown());
+        EXPECT_CALL(performance, Release());
+        EXPECT_CALL(loader, Release());
+        EXPECT_CALL(mouse, Unacquire());
+        EXPECT_CALL(mouse, Release());
+        EXPECT_CALL(keyboard, Unacquire());
+        EXPECT_CALL(keyboard, Release());
+        EXPECT_CALL(input, Release());
+        EXPECT_CALL(back, Release());
+        EXPECT_CALL(primary, Release());
+        EXPECT_CALL(draw, Release());
+    }
+    EXPECT_EQ(1, GameStop(nullptr));
+}
+
+// The sound failing in the middle of the start-up stops nothing after it: the music opens with
+// no sound object, the pictures are made, the game runs, and the shut-down releases only what
+// was made.
+TEST_F(StartUpOrder, ASoundThatFailsToOpenLeavesTheRestOfTheStartUpAndShutDownInOrder)
+{
+    ON_CALL(soundModule, Create(_, _, _)).WillByDefault(Return(DSERR_NODRIVER));
+    EXPECT_CALL(sound, SetCooperativeLevel(_, _)).Times(0);
+    EXPECT_CALL(sound, Release()).Times(0);
+    {
+        InSequence opening;
+        EXPECT_CALL(draw, CreateSurface(IsPrimary(), _, _));
+        EXPECT_CALL(mouse, Acquire());
+        EXPECT_CALL(soundModule, Create(_, _, _));
+        EXPECT_CALL(performance, Init(_, nullptr, mainWindow));
+        EXPECT_CALL(draw, CreateSurface(Not(IsPrimary()), _, _)).Times(4);
+    }
+    EXPECT_EQ(1, GameStart(nullptr));
+    EXPECT_EQ(0, TakeMessagesOf(WM_QUIT)) << "the game plays on without sound";
+    {
+        InSequence closing;
+        EXPECT_CALL(pictures[1], Release());
+        EXPECT_CALL(performance, Release());
+        EXPECT_CALL(mouse, Release());
+        EXPECT_CALL(input, Release());
+        EXPECT_CALL(draw, Release());
+    }
+    EXPECT_EQ(1, GameStop(nullptr));
 }
 
 } // namespace

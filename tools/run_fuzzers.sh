@@ -10,14 +10,14 @@ build=$root/build-fuzz
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DZAF_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target fuzz_bmp fuzz_palette
+cmake --build "$build" -j2 --target fuzz_bmp fuzz_palette fuzz_demo fuzz_options
 
 # The fuzzers add what they find to their corpus folder: keep that out of the repository.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
 status=0
-for name in bmp palette; do
+for name in bmp palette demo options; do
     mkdir -p "$work/$name/corpus" "$work/$name/found"
     cp "$root/tests/fuzz/seeds/$name/"* "$work/$name/corpus/"
     echo "== fuzz_$name for ${seconds}s"

@@ -213,3 +213,17 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWO
     *record = FontRecord{true, face, file};
     return reinterpret_cast<HFONT>(record);
 }
+
+void CloseAllFonts(void)
+{
+    for (FontRecord &record : fonts) {
+        if (record.used)
+            TTF_CloseFont(record.face);
+        record = FontRecord{false, nullptr};
+    }
+    if (TTF_WasInit())
+        TTF_Quit();
+    // Without this fontconfig keeps its configuration to the end, which the leak checkers
+    // report as lost; it must come after the last face that fontconfig found is closed.
+    FcFini();
+}

@@ -19,3 +19,6 @@ TTF_Font *FaceOf(HFONT font);
 // transparent background; the cell's top-left is the surface's. *rendered stays valid until the
 // next call, and is null when there is nothing to draw. False on failure.
 bool RenderText(HFONT font, const char *text, int count, COLORREF color, SDL_Surface **rendered);
+// Closes every font and lets SDL_ttf and fontconfig go, at the end of the run; a font made
+// after this starts them again.
+void CloseAllFonts(void);

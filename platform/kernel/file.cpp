@@ -23,7 +23,9 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT *info, UINT style)
     if (info != nullptr) {
         strncpy(info->szPathName, path.c_str(), sizeof info->szPathName - 1);
     }
-    int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO with no writer opens at once and is then refused below,
+    // rather than holding the start-up forever.
+    int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
         if (info != nullptr)
             info->nErrCode = (WORD)errno;
@@ -31,14 +33,15 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT *info, UINT style)
             ReportDataFileMissing(fileName);
         return HFILE_ERROR;
     }
-    // A directory opens for reading but has no bytes to give.
+    // A directory opens for reading but has no bytes to give; a device may give them forever.
     struct stat about = {};
     if (fstat(file, &about) != 0 || !S_ISREG(about.st_mode)) {
         if (info != nullptr)
-            info->nErrCode = (WORD)EISDIR;
+            info->nErrCode = (WORD)(S_ISDIR(about.st_mode) ? EISDIR : ENODEV);
         close(file);
         return HFILE_ERROR;
     }
+    fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     return file;
 }
 

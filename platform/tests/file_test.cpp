@@ -1,6 +1,9 @@
 // file_test.cpp -- the old Windows file calls over POSIX: open, read, seek from the end, close
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,6 +60,22 @@ TEST(OpenFile, RefusesWhatCannotBeRead)
         EXPECT_NE(info.nErrCode, 0) << name;
     }
     EXPECT_EQ(OpenFile(nullptr, &info, OF_READ), HFILE_ERROR);
+}
+
+// A FIFO with no writer would hold the open, and so the start-up, forever; a device is no file.
+TEST(OpenFile, RefusesAFifoAndADeviceWithoutWaiting)
+{
+    char dir[] = "/tmp/zaf-fifo-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    std::string fifo = std::string(dir) + "/cursor.bmp";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    OFSTRUCT info = {};
+    EXPECT_EQ(OpenFile(fifo.c_str(), &info, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(info.nErrCode, ENODEV);
+    EXPECT_EQ(OpenFile("/dev/zero", &info, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(info.nErrCode, ENODEV);
+    unlink(fifo.c_str());
+    rmdir(dir);
 }
 
 } // namespace

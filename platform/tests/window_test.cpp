@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ TEST_F(WindowEvents, ClosingFromTheDesktopAndQuitRequestsBecomeCloseMessages)
     quit.type = SDL_QUIT; // what SDL makes of SIGINT and SIGTERM
     ASSERT_EQ(1, SDL_PushEvent(&quit));
     EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, TakeMessages());
+}
+
+// SDL knows only SIGINT and SIGTERM; a hang-up or a quit from the terminal must end the game
+// through its loop too, so that what it writes is finished rather than cut off.
+TEST_F(WindowEvents, HangUpAndQuitSignalsBecomeOneCloseMessageEach)
+{
+    for (int signal : {SIGHUP, SIGQUIT}) {
+        ASSERT_EQ(0, raise(signal)) << signal;
+        EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, TakeMessages()) << "signal " << signal;
+        EXPECT_EQ(std::vector<UINT>{}, TakeMessages()) << "signal " << signal << " again";
+    }
 }
 
 TEST_F(WindowEvents, ExposureAsksForOnePaint)

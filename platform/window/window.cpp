@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ddraw/present.h"
+#include "platform/gdi/gdi.h"
 #include "platform/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/window/window.h"
@@ -88,6 +89,10 @@ void PumpDesktopEvents()
         if (window.alive)
             PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
     }
+    if (EndSignalled() && window.alive) {
+        ForgetEndSignal();
+        PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
+    }
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
         if (!window.alive || event.window.windowID != SDL_GetWindowID(window.sdl))
             continue;
@@ -163,7 +168,12 @@ bool OpenWindowSystem(const char **why)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // Set but empty is unset, to SDL and here: no display must not mean an invisible run.
     const char *asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && !*asked) {
+        unsetenv("SDL_VIDEODRIVER");
+        asked = nullptr;
+    }
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         *why = "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
@@ -187,6 +197,7 @@ bool OpenWindowSystem(const char **why)
         *why = displayProblem;
         return false;
     }
+    CatchEndSignals();
     return true;
 }
 
@@ -199,6 +210,8 @@ void CloseWindowSystem(void)
     classes.clear();
     queue.clear();
     quitPosted = false;
+    ReleaseEndSignals();
+    CloseAllFonts();
     SDL_Quit();
 }
 

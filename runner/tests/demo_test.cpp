@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <ostream>
@@ -44,69 +47,184 @@ TEST(DemoParse, ReadsHeaderFramesKeysCommentsAndBlankLinesAnywhere)
     std::string error;
     ASSERT_TRUE(ParseDemo(text, "t.dem", &demo, &error)) << error;
     EXPECT_EQ(4294967295u, demo.startTick);
-    ASSERT_EQ(3u, demo.frames.size());
-    EXPECT_EQ(1, demo.frames[0].x);
-    EXPECT_EQ(-2, demo.frames[0].y);
-    EXPECT_EQ(120, demo.frames[0].z);
-    EXPECT_EQ(1, demo.frames[0].buttons);
-    EXPECT_EQ(INT32_MIN, demo.frames[1].x);
-    EXPECT_EQ(INT32_MAX, demo.frames[1].y);
-    EXPECT_EQ(15, demo.frames[1].buttons);
-    EXPECT_TRUE(KeyDown(demo.frames[1], 0x01));
-    EXPECT_TRUE(KeyDown(demo.frames[1], 0x38));
-    EXPECT_TRUE(KeyDown(demo.frames[1], 0xFF));
-    EXPECT_FALSE(KeyDown(demo.frames[0], 0x01));
-    EXPECT_EQ("-2147483648 2147483647 0 15 01 38 FF", FormatDemoFrame(demo.frames[1]));
+    ASSERT_EQ(3u, DemoLength(demo));
+    DemoFrame first = DemoFrameAt(demo, 0);
+    DemoFrame second = DemoFrameAt(demo, 1);
+    EXPECT_EQ(1, first.x);
+    EXPECT_EQ(-2, first.y);
+    EXPECT_EQ(120, first.z);
+    EXPECT_EQ(1, first.buttons);
+    EXPECT_EQ(INT32_MIN, second.x);
+    EXPECT_EQ(INT32_MAX, second.y);
+    EXPECT_EQ(15, second.buttons);
+    EXPECT_TRUE(KeyDown(second, 0x01));
+    EXPECT_TRUE(KeyDown(second, 0x38));
+    EXPECT_TRUE(KeyDown(second, 0xFF));
+    EXPECT_FALSE(KeyDown(first, 0x01));
+    EXPECT_EQ("-2147483648 2147483647 0 15 01 38 FF", FormatDemoFrame(second));
+    EXPECT_EQ("0 0 0 0", FormatDemoFrame(DemoFrameAt(demo, 2))) << "keys stay with their frame";
+    EXPECT_TRUE(demo.warning.empty()) << demo.warning;
 }
 
 struct BadDemo {
     const char *name;
-    const char *text;
-    const char *want;
+    std::string text;
+    std::string want;
 };
 
-// The demo's text with its line ends shown, then the part of the error the case looks for.
-void PrintTo(const BadDemo &c, std::ostream *out)
+void PrintTo(const BadDemo &bad, std::ostream *out)
 {
-    *out << testing::PrintToString(std::string(c.text)) << " refused with "
-         << testing::PrintToString(std::string(c.want));
+    *out << bad.name << " (" << bad.text.size() << " bytes)";
 }
 
 class BadDemoTest : public testing::TestWithParam<BadDemo> {};
 
-TEST_P(BadDemoTest, NamesTheFileAndTheLine)
+// The message names the file and the line, and shows at most a short, printable part of the
+// text: neither a huge word nor an escape sequence reaches the terminal whole.
+TEST_P(BadDemoTest, NamesTheFileAndTheLineInOneShortPrintableMessage)
 {
     Demo demo;
     std::string error;
     EXPECT_FALSE(ParseDemo(GetParam().text, "bad.dem", &demo, &error));
     EXPECT_NE(std::string::npos, error.find(GetParam().want)) << "got: " << error;
+    EXPECT_LT(error.size(), 160u) << error;
+    for (unsigned char c : error)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << (int)c << " in " << error;
+}
+
+const std::string HEAD = "zaf-demo 1\nstart-tick 5\n";
+
+std::string Repeated(const std::string &word, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; i++)
+        text += word;
+    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadDemoTest, testing::Values(
-    BadDemo{"EmptyText", "", "bad.dem:0: empty"},
-    BadDemo{"AnotherVersion", "zaf-demo 2\nstart-tick 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"Empty", "", "bad.dem:0: empty"},
+    BadDemo{"OtherVersion", "zaf-demo 2\nstart-tick 1\n", "bad.dem:1: not a demo"},
     BadDemo{"HeaderInCapitals", "ZAF-DEMO 1\n", "bad.dem:1: not a demo"},
     BadDemo{"NoStartTick", "zaf-demo 1\n", "no start-tick"},
     BadDemo{"NegativeStartTick", "zaf-demo 1\nstart-tick -1\n", "bad.dem:2: expected 'start-tick'"},
     BadDemo{"StartTickPast32Bits", "zaf-demo 1\nstart-tick 4294967296\n", "bad.dem:2:"},
-    BadDemo{"StartTickWithTwoNumbers", "zaf-demo 1\nstart-tick 12 13\n", "bad.dem:2:"},
-    BadDemo{"FrameOfThreeFields", "zaf-demo 1\nstart-tick 5\n0 0 0\n", "bad.dem:3: a frame needs"},
-    BadDemo{"MotionPast32BitsCountsCommentAndBlankLines",
-            "zaf-demo 1\nstart-tick 5\n# c\n\n2147483648 0 0 0\n", "bad.dem:5: motion '2147483648'"},
-    BadDemo{"FractionalMotion", "zaf-demo 1\nstart-tick 5\n0 1.5 0 0\n", "bad.dem:3: motion '1.5'"},
-    BadDemo{"ButtonsPastFourBits", "zaf-demo 1\nstart-tick 5\n0 0 0 16\n", "bad.dem:3: buttons '16'"},
-    BadDemo{"KeyOfOneDigit", "zaf-demo 1\nstart-tick 5\n0 0 0 1 1\n", "bad.dem:3: key '1'"},
-    BadDemo{"KeyNotHexadecimal", "zaf-demo 1\nstart-tick 5\n0 0 0 1 0x\n", "bad.dem:3: key '0x'"},
-    BadDemo{"KeyCodeZero", "zaf-demo 1\nstart-tick 5\n0 0 0 1 00\n", "bad.dem:3: key '00'"},
-    BadDemo{"KeyOfThreeDigits", "zaf-demo 1\nstart-tick 5\n0 0 0 1 100\n", "bad.dem:3: key '100'"}),
+    BadDemo{"StartTickTwoNumbers", "zaf-demo 1\nstart-tick 12 13\n", "bad.dem:2:"},
+    BadDemo{"ThreeWordFrame", HEAD + "0 0 0\n", "bad.dem:3: a frame needs"},
+    BadDemo{"MotionPast32Bits", HEAD + "# c\n\n2147483648 0 0 0\n", "bad.dem:5: motion '2147483648'"},
+    BadDemo{"MotionNotWhole", HEAD + "0 1.5 0 0\n", "bad.dem:3: motion '1.5'"},
+    BadDemo{"ButtonsPast15", HEAD + "0 0 0 16\n", "bad.dem:3: buttons '16'"},
+    BadDemo{"KeyOneDigit", HEAD + "0 0 0 1 1\n", "bad.dem:3: key '1'"},
+    BadDemo{"KeyNotHex", HEAD + "0 0 0 1 0x\n", "bad.dem:3: key '0x'"},
+    BadDemo{"KeyZero", HEAD + "0 0 0 1 00\n", "bad.dem:3: key '00'"},
+    BadDemo{"KeyThreeDigits", HEAD + "0 0 0 1 100\n", "bad.dem:3: key '100'"},
+    BadDemo{"BadLineBeforeTheLast", HEAD + "0 0 0 1 00\n0 0 0 0\n", "bad.dem:3: key '00'"},
+    BadDemo{"LineTooLong", HEAD + "0 0 0 0" + Repeated(" ", 2000) + "\n", "bad.dem:3: line too long"},
+    BadDemo{"LastLineTooLong", HEAD + Repeated("a ", 100000), "bad.dem:3: line too long"},
+    BadDemo{"MoreWordsThanKeys", HEAD + "0 0 0 0" + Repeated(" 01", 256) + "\n", "bad.dem:3: a frame has at most 255 keys"},
+    BadDemo{"LongWordIsCut", HEAD + "0 " + Repeated("9", 900) + " 0 0\n", "bad.dem:3: motion '9999999999999999999999999999999999999999...'"},
+    BadDemo{"EscapeSequenceIsShownEscaped", HEAD + "0 \x1b]2;owned\x07 0 0\n", "motion '\\x1B]2;owned\\x07'"}),
     [](const testing::TestParamInfo<BadDemo> &info) { return std::string(info.param.name); });
 
-TEST(DemoParse, MissingFileIsAnError)
+// A run killed while it wrote leaves its last line cut; that line goes with a warning naming it,
+// while a last line that is whole, newline or not, stays.
+TEST(DemoParse, ALastLineCutShortIsDroppedWithAWarningNamingIt)
 {
     Demo demo;
     std::string error;
-    EXPECT_FALSE(ReadDemo("/nonexistent/zaf.dem", &demo, &error));
-    EXPECT_NE(std::string::npos, error.find("/nonexistent/zaf.dem: cannot open")) << error;
+    ASSERT_TRUE(ParseDemo(HEAD + "1 2 3 1 1E\n0 ", "cut.dem", &demo, &error)) << error;
+    EXPECT_EQ(1u, DemoLength(demo));
+    EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(demo, 0)));
+    EXPECT_EQ(0u, demo.warning.find("cut.dem:4: the last line is cut short")) << demo.warning;
+
+    ASSERT_TRUE(ParseDemo(HEAD + "1 2 3 1 1E\n4 5 6 0", "whole.dem", &demo, &error)) << error;
+    EXPECT_EQ(2u, DemoLength(demo));
+    EXPECT_EQ("", demo.warning);
+}
+
+// What ReadDemo is given that is no demo file, each refused at once without being read whole.
+struct NotADemo {
+    const char *name;
+    const char *path; // under the test's folder, or absolute
+    const char *want;
+};
+
+void PrintTo(const NotADemo &file, std::ostream *out)
+{
+    *out << file.name << " (" << file.path << ")";
+}
+
+class DemoFileKindTest : public testing::TestWithParam<NotADemo> {
+protected:
+    static void SetUpTestSuite()
+    {
+        char dir[] = "/tmp/zaf-demo-kinds-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(dir));
+        folder = dir;
+        ASSERT_EQ(0, mkdir((folder + "/folder.dem").c_str(), 0755));
+        ASSERT_EQ(0, mkfifo((folder + "/fifo.dem").c_str(), 0644));
+        // Sparse: no disk is used, and the reader must not read them through.
+        ASSERT_EQ(0, truncate(Touch("/huge.dem").c_str(), 300L << 20));
+        ASSERT_EQ(0, truncate(Touch("/one-line.dem").c_str(), 200L << 20));
+    }
+    static void TearDownTestSuite()
+    {
+        for (const char *name : {"/huge.dem", "/one-line.dem", "/fifo.dem"})
+            unlink((folder + name).c_str());
+        rmdir((folder + "/folder.dem").c_str());
+        rmdir(folder.c_str());
+    }
+    static std::string Touch(const char *name)
+    {
+        std::ofstream(folder + name).flush();
+        return folder + name;
+    }
+    static std::string folder;
+};
+
+std::string DemoFileKindTest::folder;
+
+TEST_P(DemoFileKindTest, IsRefusedAtOnceSayingWhy)
+{
+    std::string path = std::string(GetParam().path).rfind("/dev/", 0) == 0
+                           ? GetParam().path
+                           : folder + GetParam().path;
+    Demo demo;
+    std::string error;
+    EXPECT_FALSE(ReadDemo(path, &demo, &error));
+    EXPECT_EQ(path + GetParam().want, error);
+    EXPECT_EQ(0u, DemoLength(demo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoFileKindTest, testing::Values(
+    NotADemo{"Missing", "/missing.dem", ": cannot open: No such file or directory"},
+    NotADemo{"Directory", "/folder.dem", ": is a directory"},
+    NotADemo{"FifoWithNoWriter", "/fifo.dem", ": not a regular file"},
+    NotADemo{"EndlessDevice", "/dev/zero", ": not a regular file"},
+    NotADemo{"LargerThanADemoCanBe", "/huge.dem", ": too large for a demo"},
+    NotADemo{"OneHugeLine", "/one-line.dem", ":1: line too long (a demo's lines are under 1024 bytes)"}),
+    [](const testing::TestParamInfo<NotADemo> &info) { return std::string(info.param.name); });
+
+TEST(DemoRead, AFileReadsAsItsTextParsesWithTheCutLastLineDroppedAndNamed)
+{
+    char path[] = "/tmp/zaf-cut-XXXXXX";
+    int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    std::string text = HEAD + "# comment\r\n1 2 3 1 1E\n\n-4 5 0 0 01 FF\n7 7 ";
+    ASSERT_EQ((ssize_t)text.size(), write(file, text.data(), text.size()));
+    close(file);
+    Demo read;
+    Demo parsed;
+    std::string error;
+    ASSERT_TRUE(ReadDemo(path, &read, &error)) << error;
+    ASSERT_TRUE(ParseDemo(text, path, &parsed, &error)) << error;
+    unlink(path);
+    ASSERT_EQ(2u, DemoLength(read));
+    EXPECT_EQ("-4 5 0 0 01 FF", FormatDemoFrame(DemoFrameAt(read, 1)));
+    EXPECT_EQ(std::string(path) + ":7: the last line is cut short (no newline at its end); it is dropped",
+              read.warning);
+    EXPECT_EQ(parsed.warning, read.warning);
+    EXPECT_EQ(FormatDemoFrame(DemoFrameAt(parsed, 0)), FormatDemoFrame(DemoFrameAt(read, 0)));
 }
 
 // Replay and record need the window: the end of a replay is a close request to it. Each test
@@ -126,7 +244,7 @@ protected:
     {
         FinishRun(0);
         InstallHost(nullptr);
-        for (const char *name : {"/in.dem", "/out.dem"})
+        for (const char *name : {"/in.dem", "/out.dem", "/out.dem.part"})
             unlink((folder + name).c_str());
         rmdir(folder.c_str());
     }
@@ -139,9 +257,9 @@ protected:
         return path;
     }
 
-    std::string ReadOut()
+    std::string ReadOut(const char *name = "/out.dem")
     {
-        std::ifstream in(folder + "/out.dem");
+        std::ifstream in(folder + name);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -304,6 +422,146 @@ TEST_F(DemoRunTest, ABadDemoIsRefusedBeforeTheRecordingIsStarted)
     EXPECT_FALSE(PrepareRun(options, &host, &error));
     EXPECT_NE(std::string::npos, error.find("in.dem:3:")) << error;
     EXPECT_NE(0, access((folder + "/out.dem").c_str(), F_OK)) << "no recording was begun";
+}
+
+bool Exists(const std::string &path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// While the game runs the demo grows in out.dem.part, each frame's line on disk before the next
+// frame; out.dem keeps what it held until the run ends and the finished demo replaces it.
+TEST_F(DemoRunTest, EachFrameIsInThePartFileAtOnceAndTheDemoReplacesTheFileOnlyAtTheEnd)
+{
+    std::ofstream(folder + "/out.dem") << "an older demo\n";
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    Prepare(options);
+    DWORD first = GetTickCount();
+    BYTE keys[256] = {};
+    keys[0x1E] = 0x80;
+    DIMOUSESTATE mouse = {1, 2, 0, {0x80, 0, 0, 0}};
+    host.tapKeyboard(keys);
+    host.tapMouse(&mouse);
+    std::string start = "zaf-demo 1\nstart-tick " + std::to_string(first) + "\n";
+    EXPECT_EQ(start + "1 2 0 1 1E\n", ReadOut("/out.dem.part"));
+    EXPECT_EQ("an older demo\n", ReadOut());
+
+    EXPECT_EQ(0, FinishRun(0));
+    EXPECT_EQ(start + "1 2 0 1 1E\n", ReadOut());
+    EXPECT_FALSE(Exists(folder + "/out.dem.part"));
+}
+
+// No display, or any end before the game's first tick: nothing recorded, nothing replaced.
+TEST_F(DemoRunTest, ARunThatNeverStartedLeavesTheFileAsItWasAndRemovesItsPartFile)
+{
+    std::ofstream(folder + "/out.dem") << "an older demo\n";
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    Prepare(options);
+    EXPECT_TRUE(Exists(folder + "/out.dem.part"));
+    EXPECT_EQ(1, FinishRun(1));
+    EXPECT_EQ("an older demo\n", ReadOut());
+    EXPECT_FALSE(Exists(folder + "/out.dem.part"));
+}
+
+// A part file already there is a killed run's demo: it is kept, and the new run refused.
+TEST_F(DemoRunTest, APartFileLeftByAKilledRunIsNeverWrittenOver)
+{
+    std::ofstream(folder + "/out.dem.part") << "zaf-demo 1\nstart-tick 3\n0 0 0 0\n";
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    std::string error;
+    EXPECT_FALSE(PrepareRun(options, &host, &error));
+    EXPECT_NE(std::string::npos, error.find("out.dem.part is already there")) << error;
+    EXPECT_EQ("zaf-demo 1\nstart-tick 3\n0 0 0 0\n", ReadOut("/out.dem.part"));
+}
+
+// The file does not fill after the whole game: it is refused before the run begins.
+TEST_F(DemoRunTest, RecordingToADeviceOrAFolderIsRefusedAtOnce)
+{
+    for (std::string path : {std::string("/dev/full"), folder}) {
+        RunOptions options;
+        options.recordPath = path;
+        std::string error;
+        EXPECT_FALSE(PrepareRun(options, &host, &error)) << path;
+        EXPECT_EQ(path + (path == folder ? ": is a directory" : ": not a regular file"), error);
+    }
+    EXPECT_FALSE(Exists("/dev/full.part"));
+}
+
+// The file size limit stands in for a full disk: write fails at the frame it happens.
+class DemoWriteFailureTest : public DemoRunTest {
+protected:
+    void SetUp() override
+    {
+        DemoRunTest::SetUp();
+        getrlimit(RLIMIT_FSIZE, &limitBefore);
+        signalBefore = signal(SIGXFSZ, SIG_IGN);
+    }
+    void TearDown() override
+    {
+        setrlimit(RLIMIT_FSIZE, &limitBefore);
+        signal(SIGXFSZ, signalBefore);
+        DemoRunTest::TearDown();
+    }
+    struct rlimit limitBefore = {};
+    void (*signalBefore)(int) = nullptr;
+};
+
+TEST_F(DemoWriteFailureTest, AFailedWriteIsSaidAtOnceEndsTheRunWithStatusOneAndKeepsWhatWasWritten)
+{
+    std::ofstream(folder + "/out.dem") << "an older demo\n";
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    Prepare(options);
+    GetTickCount();
+    // Every key down: a line long enough that the captured messages below fit under the limit.
+    BYTE keys[256];
+    std::memset(keys, 0x80, sizeof keys);
+    DIMOUSESTATE mouse = {1, 2, 0, {}};
+    host.tapKeyboard(keys);
+    host.tapMouse(&mouse);
+    std::string kept = ReadOut("/out.dem.part");
+    ASSERT_GT(kept.size(), 700u);
+    struct rlimit small = limitBefore;
+    small.rlim_cur = kept.size();
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+
+    testing::internal::CaptureStderr();
+    host.tapMouse(&mouse);
+    host.tapMouse(&mouse);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("zaf: " + folder + "/out.dem.part: cannot write: File too large\n", said);
+    EXPECT_EQ(1, TakeMessagesOf(WM_CLOSE)) << "the run is asked to end";
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(1, FinishRun(0));
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("out.dem is left as it was")) << said;
+    EXPECT_EQ("an older demo\n", ReadOut());
+    EXPECT_EQ(kept, ReadOut("/out.dem.part"));
+}
+
+// Two spellings of one file, or the recording's own part file, are the same demo.
+TEST_F(DemoRunTest, ReplayAndRecordOfOneFileAreRefusedHoweverSpelt)
+{
+    std::string demo = WriteDemo("zaf-demo 1\nstart-tick 1\n0 0 0 0\n");
+    std::string base = folder.substr(folder.rfind('/') + 1);
+    std::string part = folder + "/out.dem.part";
+    std::ofstream(part) << "zaf-demo 1\nstart-tick 1\n0 0 0 0\n";
+    for (std::vector<std::string> pair :
+         {std::vector<std::string>{demo, folder + "/./in.dem"},
+          std::vector<std::string>{demo, folder + "/../" + base + "/in.dem"},
+          std::vector<std::string>{part, folder + "/out.dem"}}) {
+        RunOptions options;
+        options.replayPath = pair[0];
+        options.recordPath = pair[1];
+        std::string error;
+        EXPECT_FALSE(PrepareRun(options, &host, &error)) << pair[1];
+        EXPECT_NE(std::string::npos, error.find("name the same file")) << error;
+    }
+    EXPECT_EQ("zaf-demo 1\nstart-tick 1\n0 0 0 0\n", ReadOut("/out.dem.part"));
 }
 
 TEST(DemoFrame, SnapshotsRoundTripThroughAFrame)

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -217,6 +219,83 @@ TEST_F(LiveTest, AShownReplayKeepsThePaceAndThePicturesAndEndsOnEscape)
     EXPECT_EQ(0, escaped.WaitExit(1500)) << escaped.Stderr();
     std::system(("rm -rf " + dir).c_str());
 }
+
+std::string ReadText(const std::string &path)
+{
+    std::string text;
+    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            text.append(buffer, got);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// How a recording run ends: killed outright, or by a signal the game hears.
+struct RecordingEnd {
+    const char *name;
+    int signal;
+};
+
+void PrintTo(const RecordingEnd &end, std::ostream *out)
+{
+    *out << end.name << " (signal " << end.signal << ")";
+}
+
+class RecordingEndTest : public LiveTest, public testing::WithParamInterface<RecordingEnd> {};
+
+// Killed outright, the run keeps in FILE.part every frame written before the kill, and that
+// replays to the game it played; FILE keeps what it held. A hang-up or a quit ends the game
+// through its loop instead, which finishes FILE.
+TEST_P(RecordingEndTest, KeepsEveryFrameBeforeTheEndAndTheDemoReplaysToTheSamePicture)
+{
+    std::string dir = TempDir();
+    std::string demo = dir + "/crash.dem";
+    std::string part = demo + ".part";
+    std::remove(part.c_str());
+    FILE *older = std::fopen(demo.c_str(), "w");
+    ASSERT_NE(nullptr, older);
+    std::fputs("an older demo\n", older);
+    std::fclose(older);
+    {
+        Game game(&server, {"--record", demo, "--screenshot", "30", dir + "/live.bmp"});
+        WaitForPicture(game);
+        ASSERT_EQ(0, RunCommand(server, "xdotool mousemove_relative -- 60 40 && xdotool mousedown 1 && "
+                                        "sleep 1 && xdotool mousemove_relative -- -250 -150 && sleep 1 && "
+                                        "xdotool mouseup 1"));
+        game.Signal(GetParam().signal);
+        int status = game.WaitExit(5000);
+        EXPECT_EQ(GetParam().signal == SIGKILL ? 128 + SIGKILL : 0, status) << game.Stderr();
+    }
+    std::string kept = GetParam().signal == SIGKILL ? part : demo;
+    if (GetParam().signal == SIGKILL)
+        EXPECT_EQ("an older demo\n", ReadText(demo)) << "the file is replaced only at a clean end";
+    else
+        EXPECT_NE(0, access(part.c_str(), F_OK)) << "the part file became the demo";
+    std::string text = ReadText(kept);
+    int lines = 0;
+    for (char c : text)
+        lines += c == '\n';
+    EXPECT_GT(lines, 40) << "about 3 s of frames were written before the end";
+
+    std::string said;
+    ASSERT_EQ(0, RunGame({"--headless", "--replay", kept, "--screenshot", "30", dir + "/replay.bmp"},
+                         30000, &said))
+        << said;
+    Picture live = ReadPicture(dir + "/live.bmp");
+    Picture replayed = ReadPicture(dir + "/replay.bmp");
+    ASSERT_EQ(1024, live.width);
+    std::string where;
+    EXPECT_EQ(0, Differences(live, replayed, false, &where)) << "first at " << where;
+    std::system(("rm -rf " + dir).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RecordingEndTest, testing::Values(
+    RecordingEnd{"KilledOutright", SIGKILL},
+    RecordingEnd{"HungUp", SIGHUP},
+    RecordingEnd{"QuitFromTheTerminal", SIGQUIT}),
+    [](const testing::TestParamInfo<RecordingEnd> &info) { return std::string(info.param.name); });
 
 // On a screen of another shape the picture keeps its own, between black bars; F11 gives a window.
 TEST(FullScreen, FitsAWiderScreenAndF11SwitchesToAWindow)

@@ -1,11 +1,15 @@
 // startup_test.cpp -- the real program's start-up failures: no display, bad options, bad pictures
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "harness.h"
 
@@ -45,6 +49,22 @@ TEST(StartUpE2e, AnUnreachableDisplayIsNamed)
     EXPECT_EQ("zaf: cannot open the display ':59999'\n", said);
 }
 
+// Set but empty, the driver variable is as good as unset: with no display the run must stop,
+// not play on invisibly with no input forever.
+TEST(StartUpE2e, AnEmptyVideoDriverIsTakenAsUnset)
+{
+    std::string err = "/tmp/zaf-e2e-driver-" + std::to_string(getpid()) + ".txt";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= timeout 10 " +
+                          std::string(ZAF_BINARY) + " 2>" + err;
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status)) << "124 is the timeout: the run went on";
+    std::ifstream in(err);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, said.find("cannot open the display")) << said;
+    std::remove(err.c_str());
+}
+
 TEST(StartUpE2e, BadOptionsAreRefusedWithUsageAndStatusTwo)
 {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
@@ -77,6 +97,12 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
     EXPECT_EQ(1, RunGame({"--headless", "--replay", demo, "--screenshot", "3", "/nonexistent/x.bmp"},
                          10000, &said));
     EXPECT_NE(std::string::npos, said.find("cannot save screenshot /nonexistent/x.bmp")) << said;
+    // A FIFO nobody reads would hold the game at that frame for ever.
+    std::string fifo = "/tmp/zaf-e2e-fifo-" + std::to_string(getpid()) + ".bmp";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    EXPECT_EQ(1, RunGame({"--headless", "--replay", demo, "--screenshot", "3", fifo}, 10000, &said));
+    EXPECT_NE(std::string::npos, said.find(fifo + ": not a regular file")) << said;
+    std::remove(fifo.c_str());
 }
 
 TEST(StartUpE2e, MissingAndDamagedPicturesWarnAndTheGameRunsWithThemBlack)

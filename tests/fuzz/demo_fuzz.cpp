@@ -1,0 +1,77 @@
+// demo_fuzz.cpp -- libFuzzer target: any bytes as a demo, read whole and a line at a time
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runner/demo_file.h"
+#include "tests/fuzz/memfd_path.h"
+
+static bool SameFrame(const DemoFrame &a, const DemoFrame &b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.buttons == b.buttons &&
+           std::memcmp(a.keys, b.keys, sizeof a.keys) == 0;
+}
+
+static bool SameDemo(const Demo &a, const Demo &b)
+{
+    if (a.startTick != b.startTick || DemoLength(a) != DemoLength(b))
+        return false;
+    for (size_t k = 0; k < DemoLength(a); k++)
+        if (!SameFrame(DemoFrameAt(a, k), DemoFrameAt(b, k)))
+            return false;
+    return true;
+}
+
+// "name:N: what", with a short message that shows no raw control byte.
+static bool NamesFileAndLine(const std::string &error, const std::string &name)
+{
+    if (error.compare(0, name.size() + 1, name + ":") != 0)
+        return false;
+    size_t at = name.size() + 1;
+    size_t digits = error.find_first_not_of("0123456789", at);
+    if (digits == at || digits == std::string::npos || error.compare(digits, 2, ": ") != 0)
+        return false;
+    for (unsigned char c : error)
+        if (c < 0x20 || c >= 0x7F)
+            return false;
+    // 40 bytes quoted, each at most four characters escaped, and a sentence around them.
+    return error.size() < name.size() + 4 * 40 + 120;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const char *path = InputAsFile(data, size);
+    if (path == nullptr)
+        return 0;
+    std::string text((const char *)data, size);
+    Demo whole;
+    std::string wholeError;
+    bool parsed = ParseDemo(text, path, &whole, &wholeError);
+    // The file read a line at a time must come to the same verdict, frames and words.
+    Demo read;
+    std::string readError;
+    if (ReadDemo(path, &read, &readError) != parsed || readError != wholeError ||
+        read.warning != whole.warning)
+        abort();
+    if (!parsed) {
+        if (!NamesFileAndLine(wholeError, path))
+            abort();
+        return 0;
+    }
+    if (!SameDemo(whole, read))
+        abort();
+    if (!whole.warning.empty() && !NamesFileAndLine(whole.warning, path))
+        abort();
+
+    // Written back as the recorder writes it, the demo reads as the same frames.
+    std::string again = DEMO_HEADER "\nstart-tick " + std::to_string(whole.startTick) + "\n";
+    for (size_t k = 0; k < DemoLength(whole); k++)
+        again += FormatDemoFrame(DemoFrameAt(whole, k)) + "\n";
+    Demo back;
+    std::string backError;
+    if (!ParseDemo(again, "again.dem", &back, &backError) || !SameDemo(whole, back) ||
+        !back.warning.empty())
+        abort();
+    return 0;
+}

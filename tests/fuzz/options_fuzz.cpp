@@ -1,0 +1,50 @@
+// options_fuzz.cpp -- libFuzzer target: any bytes as a command line, NUL between arguments
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runner/options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::vector<std::string> words(1, "zaf");
+    words.push_back(std::string());
+    for (size_t i = 0; i < size; i++) {
+        if (data[i] == 0)
+            words.push_back(std::string());
+        else
+            words.back() += (char)data[i];
+    }
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+
+    RunOptions options;
+    std::string error;
+    std::string out;
+    switch (ParseOptions((int)words.size(), argv.data(), &options, &error, &out)) {
+    case OPTIONS_BAD:
+        if (error.empty())
+            abort();
+        break;
+    case OPTIONS_DONE:
+        if (out.empty() || !error.empty())
+            abort();
+        break;
+    case OPTIONS_RUN:
+        // Whatever is run with was named on the line, whole and in order.
+        if (!error.empty())
+            abort();
+        if (!options.recordPath.empty() && options.recordPath == options.replayPath)
+            abort();
+        for (const ShotRequest &shot : options.shots)
+            if (shot.present < 1 || shot.path.empty())
+                abort();
+        break;
+    default:
+        abort();
+    }
+    return 0;
+}
