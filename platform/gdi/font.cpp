@@ -217,9 +217,12 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWO
 void CloseAllFonts(void)
 {
     for (FontRecord &record : fonts) {
-        if (record.used)
+        // The face reads from the file's bytes until it is closed.
+        if (record.used) {
             TTF_CloseFont(record.face);
-        record = FontRecord{false, nullptr};
+            SDL_free(record.file);
+        }
+        record = FontRecord{false, nullptr, nullptr};
     }
     if (TTF_WasInit())
         TTF_Quit();

@@ -127,7 +127,7 @@ TEST_F(SoundObjectTest, NoDriverFailsAndLeavesAudioClosed)
 
 // SDL's dummy output, which a headless run asks for, plays nothing: the object then opens no
 // device at all, and it still answers as one that did.
-TEST(SoundObjectTest, DummyDriverGivesASilentObjectWithoutADevice)
+TEST_F(SoundObjectTest, DummyDriverGivesASilentObjectWithoutADevice)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     IDirectSound *sound = nullptr;
