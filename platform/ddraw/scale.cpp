@@ -9,6 +9,16 @@
 // 16 bits, which SSE2 multiplies directly; the halves are then interleaved into 32-bit pixels.
 typedef uint16_t Lanes16 __attribute__((vector_size(16)));
 
+// The two halves of low and high, lane by lane: low 0, high 0, low 1, high 1, ... GCC and clang
+// spell the same interleave differently.
+#if defined(__clang__)
+#define INTERLEAVE_FIRST(low, high) __builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11)
+#define INTERLEAVE_SECOND(low, high) __builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15)
+#else
+#define INTERLEAVE_FIRST(low, high) __builtin_shuffle(low, high, Lanes16{0, 8, 1, 9, 2, 10, 3, 11})
+#define INTERLEAVE_SECOND(low, high) __builtin_shuffle(low, high, Lanes16{4, 12, 5, 13, 6, 14, 7, 15})
+#endif
+
 // Each channel becomes round(v * 255 / max), as a GPU sampling a 5.6.5 texture gives it: full
 // white stays full white. (SDL's own converter goes through truncating byte tables and turns
 // the brightest green into 254.) The multiply-and-shift forms are exact for every value.
@@ -35,16 +45,14 @@ static inline uint32_t ExpandOne(uint16_t p)
 void Expand565(const uint16_t *source, uint32_t *dest, int count)
 {
     const int PER = 8;
-    const Lanes16 FIRST_HALF = {0, 8, 1, 9, 2, 10, 3, 11};
-    const Lanes16 SECOND_HALF = {4, 12, 5, 13, 6, 14, 7, 15};
     int i = 0;
     for (; i + PER <= count; i += PER) {
         Lanes16 in;
         memcpy(&in, source + i, sizeof in);
         Lanes16 low = GreenBlue(in);
         Lanes16 high = Red(in);
-        Lanes16 first = __builtin_shuffle(low, high, FIRST_HALF);
-        Lanes16 second = __builtin_shuffle(low, high, SECOND_HALF);
+        Lanes16 first = INTERLEAVE_FIRST(low, high);
+        Lanes16 second = INTERLEAVE_SECOND(low, high);
         memcpy(dest + i, &first, sizeof first);
         memcpy(dest + i + PER / 2, &second, sizeof second);
     }
