@@ -27,14 +27,15 @@ static unsigned long long MonotonicMs(void)
 
 // Milliseconds since boot, like Windows, so that each run seeds its generator differently.
 // The game's frame clock asks for the count in a tight loop until its frame's time has passed;
-// a third read in the same millisecond therefore sleeps until the next begins, and the loop
-// turns a few times a millisecond instead of holding a core. Two reads may share one without
-// waiting: the frame clock reads once more as its wait ends, and a sleep there would lengthen
-// every frame. No read waits longer than to the next millisecond.
+// a fourth read in the same millisecond therefore sleeps until the next begins, and the loop
+// turns a few times a millisecond instead of holding a core. Three reads may share one without
+// waiting: the read that ends the wait, the one the frame clock returns, and the next frame's
+// mark all fall in the same millisecond, and a sleep among them would lengthen every frame.
+// No read waits longer than to the next millisecond.
 DWORD SystemTickCount(void)
 {
     unsigned long long ms = MonotonicMs();
-    if (ms == lastRead && ++readsOfLast > 2) {
+    if (ms == lastRead && ++readsOfLast > 3) {
         timespec next = {(time_t)((ms + 1) / 1000), (long)((ms + 1) % 1000 * 1000000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
         }

@@ -17,8 +17,8 @@ double CpuSeconds()
 }
 
 // The game's frame clock reads the count until 30 ms have passed. No millisecond comes back
-// more than twice, so each one costs a couple of reads, and the loop mostly sleeps.
-TEST(TickCount, APollingLoopSeesEachMillisecondAtMostTwiceAndMostlySleeps)
+// more than three times, so each one costs a few reads, and the loop mostly sleeps.
+TEST(TickCount, APollingLoopSeesEachMillisecondAtMostThriceAndMostlySleeps)
 {
     InstallHost(nullptr);
     std::map<DWORD, int> seen;
@@ -31,7 +31,7 @@ TEST(TickCount, APollingLoopSeesEachMillisecondAtMostTwiceAndMostlySleeps)
     }
     double cpu = CpuSeconds() - cpuBefore;
     for (const auto &ms : seen)
-        EXPECT_LE(ms.second, 2) << "millisecond " << ms.first;
+        EXPECT_LE(ms.second, 3) << "millisecond " << ms.first;
     // Spinning, the loop would use the whole of its 30 ms.
     EXPECT_LT(cpu, 0.015) << "CPU seconds for a 30 ms wait";
 }
