@@ -8,8 +8,8 @@
 #include "platform/ddraw/scale.h"
 #include "platform/window/window.h"
 
+// The window frames are shown on; null while no presenter is open.
 static SDL_Window *presentWindow = nullptr;
-static bool presenterOpen = false;
 static int frameWidth = 0;
 static int frameHeight = 0;
 // Only where OpenGL runs on a real GPU (see OpenRenderer); otherwise frames are written into the
@@ -91,7 +91,7 @@ static SDL_Renderer *OpenRenderer(SDL_Window *window)
 
 bool OpenPresenter(SDL_Window *window, int width, int height)
 {
-    if (presenterOpen || window == nullptr || width <= 0 || height <= 0)
+    if (presentWindow != nullptr || window == nullptr || width <= 0 || height <= 0)
         return false;
     // Headless, nothing is shown: the presented surfaces are the whole of the picture.
     if (!headlessRun && !IsInvisibleVideo()) {
@@ -110,7 +110,6 @@ bool OpenPresenter(SDL_Window *window, int width, int height)
     if (renderer == nullptr)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     presentWindow = window;
-    presenterOpen = true;
     frameWidth = width;
     frameHeight = height;
     shownPixels = nullptr;
@@ -134,12 +133,11 @@ void ClosePresenter(void)
     convertedFrame = nullptr;
     shownPixels = nullptr;
     presentWindow = nullptr;
-    presenterOpen = false;
 }
 
 bool IsPresenterOpen(void)
 {
-    return presenterOpen;
+    return presentWindow != nullptr;
 }
 
 // Where the frame goes on an output of the given size, and the whole factor it is enlarged by
@@ -260,7 +258,7 @@ static bool DrawOnWindowSurface(const SDL_Surface *frame)
 
 bool PresentFrame(SDL_Surface *frame, SDL_Palette *palette, bool counted)
 {
-    if (!presenterOpen || frame == nullptr || frame->w != frameWidth || frame->h != frameHeight)
+    if (presentWindow == nullptr || frame == nullptr || frame->w != frameWidth || frame->h != frameHeight)
         return false;
     SDL_Surface *shown = frame;
     if (frame->format->BytesPerPixel != 2) {
