@@ -21,6 +21,9 @@ static const int PALETTE_BYTES = 256 * 4;
 static const LONG HEADER_BYTES = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
 static const LONG MAX_SIDE = 16384;
 static const uint64_t MAX_PIXEL_BYTES = 64u << 20;
+// How much of a 24-bit file is read at once: small enough to stay in the cache while its rows
+// are converted.
+static const size_t CHUNK_BYTES = 64u << 10;
 
 static int ReadExactly(HFILE file, void *buffer, UINT count)
 {
@@ -73,7 +76,7 @@ static inline Pixel16 PackWord555(uint32_t word)
 }
 
 // A whole background is most of the start-up's picture work, so each pixel is read as one
-// four-byte word (the last one byte by byte, not to read past the rows).
+// four-byte word (the last one byte by byte, not to read past the row).
 static void Convert24(const BYTE *source, Pixel16 *dest, int count)
 {
     // Only a display reporting 15 bits uses 5.5.5; a failed query (0) gets 5.6.5 as logged.
@@ -97,6 +100,41 @@ static void Convert24(const BYTE *source, Pixel16 *dest, int count)
         int red = source[3 * i + 2];
         dest[i] = layout555 ? Pack555(red, green, blue) : Pack565(red, green, blue);
     }
+}
+
+// The rows of a 24-bit file, read a few at a time and each converted straight into its place
+// counted from the top, so the pixels come out top-down without a copy of the file's bytes or
+// a second pass to turn them over. The file stands at the first (bottom) row. 1 when every row
+// was read; 0, with no pixels kept, when memory or the file ran short.
+static int Read24(BmpImage *image, HFILE file)
+{
+    int width = image->infoHeader.biWidth;
+    int height = image->infoHeader.biHeight;
+    size_t rowBytes = (size_t)width * 3;
+    size_t rowsAtOnce = rowBytes < CHUNK_BYTES ? CHUNK_BYTES / rowBytes : 1;
+    BYTE *chunk = (BYTE *)malloc(rowsAtOnce * rowBytes);
+    if (chunk == nullptr)
+        return 0;
+    image->pixels = (BYTE *)malloc((size_t)width * height * 2);
+    if (image->pixels == nullptr) {
+        free(chunk);
+        return 0;
+    }
+    Pixel16 *pixels = (Pixel16 *)image->pixels;
+    for (int done = 0; done < height;) {
+        int rows = (int)rowsAtOnce < height - done ? (int)rowsAtOnce : height - done;
+        if (!ReadExactly(file, chunk, (UINT)(rows * rowBytes))) {
+            free(chunk);
+            FreeBmp(image);
+            return 0;
+        }
+        for (int i = 0; i < rows; i++)
+            Convert24(chunk + i * rowBytes, pixels + (size_t)(height - 1 - done - i) * width,
+                      width);
+        done += rows;
+    }
+    free(chunk);
+    return 1;
 }
 
 int ReadBmp(BmpImage *image, const char *fileName)
@@ -138,31 +176,18 @@ int ReadBmp(BmpImage *image, const char *fileName)
 
     FreeBmp(image);
     if (header.biBitCount == 24) {
-        int count = header.biWidth * header.biHeight;
-        BYTE *scratch = (BYTE *)malloc(stored);
-        if (scratch == nullptr)
+        if (!Read24(image, file))
             return Fail(file);
-        image->pixels = (BYTE *)malloc((size_t)count * 2);
-        if (image->pixels == nullptr) {
-            free(scratch);
-            return Fail(file);
-        }
-        if (!ReadExactly(file, scratch, stored)) {
-            free(scratch);
-            FreeBmp(image);
-            return Fail(file);
-        }
-        Convert24(scratch, (Pixel16 *)image->pixels, count);
-        free(scratch);
         header.biBitCount = 16;
-    } else {
-        image->pixels = (BYTE *)malloc(stored);
-        if (image->pixels == nullptr)
-            return Fail(file);
-        if (!ReadExactly(file, image->pixels, stored)) {
-            FreeBmp(image);
-            return Fail(file);
-        }
+        _lclose(file);
+        return 1;
+    }
+    image->pixels = (BYTE *)malloc(stored);
+    if (image->pixels == nullptr)
+        return Fail(file);
+    if (!ReadExactly(file, image->pixels, stored)) {
+        FreeBmp(image);
+        return Fail(file);
     }
     _lclose(file);
 

@@ -1,6 +1,8 @@
 // frame.cpp -- one frame of the game: input, rules, drawing, presenting, pacing and the exit keys
 #include "game/frame.h"
 
+#include <cstdint>
+
 #include "display/display.h"
 #include "display/surface.h"
 #include "game/world.h"
@@ -18,18 +20,38 @@ static const char TITLE[] = "(16-\xE1\xE8\xF2\xEE\xE2\xE0\xFF \xE2\xE5\xF0\xF1\x
                             "\xC8\xC3\xD0\xC0 - ZAF!";
 static const char VERSION[] = "Ver 1.0";
 
-// Every point but the head, straight into the locked surface: one lock for all trails.
-static void DrawTrails(void)
+// Every point but the head, straight into the locked surface: one lock for all trails. Each
+// trail runs the height of the screen, so drawn whole one after another they would carry the
+// back surface through the cache once per trail; drawn a band of rows at a time, the stores
+// land on rows still in the cache. A trail only ever steps sideways or down, so its points in
+// a band follow on from where it stopped in the band above, and where trails cross the later
+// one still wins, as when they are drawn whole.
+#define TRAIL_BAND_ROWS 32
+
+// Each active trail's points from next[slot] on, up to the first at or below row bandEnd.
+static void DrawTrailsAbove(int32_t bandEnd, int32_t *next, Pixel16 *pixels, int stride)
+{
+    for (int slot = 0; slot < MAX_TRAILS; slot++) {
+        const Trail &trail = trails[slot];
+        if (!trail.active)
+            continue;
+        int32_t i = next[slot];
+        for (; i < trail.head && trail.ys[i] < bandEnd; i++)
+            pixels[trail.ys[i] * stride + trail.xs[i]] = (Pixel16)trail.color;
+        next[slot] = i;
+    }
+}
+
+void DrawTrails(void)
 {
     LockBackSurface();
     if (lockedBack) {
         int stride = lockedBackPitch / 2;
-        for (const Trail &trail : trails) {
-            if (!trail.active)
-                continue;
-            for (int i = 0; i < trail.head; i++)
-                lockedBack[trail.ys[i] * stride + trail.xs[i]] = (Pixel16)trail.color;
-        }
+        int32_t next[MAX_TRAILS] = {};
+        for (int32_t bandEnd = TRAIL_BAND_ROWS; bandEnd < SCREEN_HEIGHT; bandEnd += TRAIL_BAND_ROWS)
+            DrawTrailsAbove(bandEnd, next, lockedBack, stride);
+        // The last band takes whatever is left.
+        DrawTrailsAbove(INT32_MAX, next, lockedBack, stride);
     }
     UnlockBackSurface();
 }

@@ -4,3 +4,5 @@
 // Called by the message loop on every pass. 1 when the frame ran to its end, 0 when it
 // stopped early because the background or the text could not be drawn.
 int GameFrame(void *unused);
+// Draws every trail into the back surface; part of each frame, named for the display benchmark.
+void DrawTrails(void);

@@ -31,15 +31,14 @@ frames=$(grep -c '^-\?[0-9]' "$heavy")
 grep -v '^-\?[0-9]' "$heavy" > "$work/empty.dem"
 { cat "$work/empty.dem"; grep -m1 '^-\?[0-9]' "$heavy"; } > "$work/one.dem"
 
-now() { date +%s%N; }
-# run ZAF ARGS...: "wall cpu", in ns, of one run from start to exit; cpu is the processor time of
-# all its threads (perf's task-clock), which a busy shared machine disturbs less than the wall.
+# run ZAF ARGS...: "wall cpu", in ns, of one run from start to exit, as perf counts them (so
+# that perf's own start is left out); cpu is the processor time of all its threads, which a busy
+# shared machine disturbs less than the wall.
 run() {
     local zaf=$1; shift
-    local t0; t0=$(now)
-    (cd "$work" && perf stat -x, -e task-clock -o "$work/stat" "$zaf" "$@" > /dev/null 2>&1) || true
-    local t=$(( $(now) - t0 ))
-    echo "$t $(awk -F, '$3 == "task-clock" { printf "%.0f", $1 * 1e6 }' "$work/stat")"
+    (cd "$work" && perf stat -x, -e duration_time,task-clock -o "$work/stat" "$zaf" "$@" > /dev/null 2>&1) || true
+    awk -F, '$3 == "duration_time" { wall = $1 } $3 == "task-clock" { cpu = $1 * 1e6 }
+        END { printf "%.0f %.0f\n", wall, cpu }' "$work/stat"
 }
 # best KEY RUNS ARGS...: for each build, the shortest wall and processor times of RUNS runs, the
 # builds taking turns; kept in result[KEY/build] and result[cpuKEY/build].

@@ -13,6 +13,8 @@
 
 #include "display/display.h"
 #include "display/surface.h"
+#include "game/frame.h"
+#include "game/world.h"
 #include "platform/ddraw/scale.h"
 #include "tests/support/test_window.h"
 #include "platform/wingdi.h"
@@ -23,17 +25,14 @@ namespace {
 const int WIDTH = 1024;
 const int HEIGHT = 768;
 const int FRAME_BYTES = WIDTH * HEIGHT * 2;
-const int TRAILS = 150;
-const int TRAIL_POINTS = 1536;
+// As long as a trail can grow: one step down for each sideways one, down the whole screen.
+const int LONGEST_TRAIL = 1536;
 const int EXPLOSIONS = 30;
 // The overlay's title in cp1251, as the game draws it.
 const char TITLE[] = "(16-\xE1\xE8\xF2\xEE\xE2\xE0\xFF \xE2\xE5\xF0\xF1\xE8\xFF) \xC8\xC3\xD0\xC0 - ZAF!";
 
 IDirectDrawSurface7 *background = nullptr;
-IDirectDrawSurface7 *explosionSheet = nullptr;
 HFONT hudFont = nullptr;
-std::vector<uint16_t> trailXs;
-std::vector<uint16_t> trailYs;
 std::vector<std::pair<RECT, RECT>> explosionBlits;
 
 // Every pixel a colour, except one in about sixteen that is black, the key: the worst case for
@@ -52,15 +51,19 @@ void Scatter(IDirectDrawSurface7 *surface, int width, int height)
     surface->Unlock(nullptr);
 }
 
-// Trails run down the screen in random sideways steps, as the game's do.
+// The most the game can draw: every trail slot in use, each as long as a trail grows, running
+// down the screen in random sideways steps as the game's do.
 void MakeTrails()
 {
-    for (int t = 0; t < TRAILS; t++) {
+    for (Trail &trail : trails) {
+        trail.active = 1;
+        trail.head = LONGEST_TRAIL;
+        trail.color = 0x8410;
         int x = rand() % WIDTH;
-        for (int i = 0; i < TRAIL_POINTS; i++) {
+        for (int i = 0; i < LONGEST_TRAIL; i++) {
             x = std::min(WIDTH - 1, std::max(0, x + rand() % 3 - 1));
-            trailXs.push_back((uint16_t)x);
-            trailYs.push_back((uint16_t)(i / 2));
+            trail.xs[i] = x;
+            trail.ys[i] = i / 2;
         }
     }
 }
@@ -93,18 +96,6 @@ void DrawExplosions(const std::vector<std::pair<RECT, RECT>> &blits)
         RECT from = blit.second;
         backSurface->Blt(&dest, explosionSheet, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
     }
-}
-
-void DrawTrails()
-{
-    LockBackSurface();
-    if (lockedBack != nullptr) {
-        for (size_t i = 0; i < trailXs.size(); i++) {
-            char *at = (char *)lockedBack + trailYs[i] * lockedBackPitch + 2 * trailXs[i];
-            *(Pixel16 *)at = 0x8410;
-        }
-    }
-    UnlockBackSurface();
 }
 
 void DrawOverlay(COLORREF color)

@@ -5,33 +5,54 @@
 #include <cstring>
 #include <vector>
 
-// Eight pixels at a time, in the registers every x86-64 has. Each channel's arithmetic fits in
-// 16 bits, which SSE2 multiplies directly; the halves are then interleaved into 32-bit pixels.
-typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+// Eight or sixteen pixels at a time. Each channel's arithmetic fits in 16 bits, which SSE2 (and
+// AVX2, twice as wide) multiplies directly; the halves are then interleaved into 32-bit pixels.
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+// The helpers below are always inlined, so the sixteen-lane ones only ever run inside the AVX2
+// function and never pass a vector across a call: the compiler's warning that such a call would
+// differ with and without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define LANES_INLINE static inline __attribute__((always_inline))
 
 // The two halves of low and high, lane by lane: low 0, high 0, low 1, high 1, ... GCC and clang
 // spell the same interleave differently.
 #if defined(__clang__)
-#define INTERLEAVE_FIRST(low, high) __builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11)
-#define INTERLEAVE_SECOND(low, high) __builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15)
+#define INTERLEAVE(low, high, ...) __builtin_shufflevector(low, high, __VA_ARGS__)
 #else
-#define INTERLEAVE_FIRST(low, high) __builtin_shuffle(low, high, Lanes16{0, 8, 1, 9, 2, 10, 3, 11})
-#define INTERLEAVE_SECOND(low, high) __builtin_shuffle(low, high, Lanes16{4, 12, 5, 13, 6, 14, 7, 15})
+#define INTERLEAVE(low, high, ...) __builtin_shuffle(low, high, decltype(low){__VA_ARGS__})
 #endif
+
+LANES_INLINE Lanes8 FirstHalf(Lanes8 low, Lanes8 high)
+{
+    return INTERLEAVE(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
+}
+LANES_INLINE Lanes8 SecondHalf(Lanes8 low, Lanes8 high)
+{
+    return INTERLEAVE(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
+}
+LANES_INLINE Lanes16 FirstHalf(Lanes16 low, Lanes16 high)
+{
+    return INTERLEAVE(low, high, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+}
+LANES_INLINE Lanes16 SecondHalf(Lanes16 low, Lanes16 high)
+{
+    return INTERLEAVE(low, high, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+}
 
 // Each channel becomes round(v * 255 / max), as a GPU sampling a 5.6.5 texture gives it: full
 // white stays full white. (SDL's own converter goes through truncating byte tables and turns
 // the brightest green into 254.) The multiply-and-shift forms are exact for every value.
-static inline Lanes16 Red(Lanes16 p)
+template <typename Lanes> LANES_INLINE Lanes Red(Lanes p)
 {
     return (((p >> 11) & 31) * 527 + 23) >> 6;
 }
 
-static inline Lanes16 GreenBlue(Lanes16 p)
+template <typename Lanes> LANES_INLINE Lanes GreenBlue(Lanes p)
 {
-    Lanes16 green = (((p >> 5) & 63) * 259 + 33) >> 6;
-    Lanes16 blue = ((p & 31) * 527 + 23) >> 6;
-    return (Lanes16)((green << 8) | blue);
+    Lanes green = (((p >> 5) & 63) * 259 + 33) >> 6;
+    Lanes blue = ((p & 31) * 527 + 23) >> 6;
+    return (Lanes)((green << 8) | blue);
 }
 
 static inline uint32_t ExpandOne(uint16_t p)
@@ -42,22 +63,63 @@ static inline uint32_t ExpandOne(uint16_t p)
     return red << 16 | green << 8 | blue;
 }
 
-void Expand565(const uint16_t *source, uint32_t *dest, int count)
+template <typename Lanes>
+LANES_INLINE void ExpandLanes(const uint16_t *source, uint32_t *dest, int count)
 {
-    const int PER = 8;
+    const int PER = sizeof(Lanes) / sizeof(uint16_t);
     int i = 0;
     for (; i + PER <= count; i += PER) {
-        Lanes16 in;
+        Lanes in;
         memcpy(&in, source + i, sizeof in);
-        Lanes16 low = GreenBlue(in);
-        Lanes16 high = Red(in);
-        Lanes16 first = INTERLEAVE_FIRST(low, high);
-        Lanes16 second = INTERLEAVE_SECOND(low, high);
+        Lanes low = GreenBlue(in);
+        Lanes high = Red(in);
+        Lanes first = FirstHalf(low, high);
+        Lanes second = SecondHalf(low, high);
         memcpy(dest + i, &first, sizeof first);
         memcpy(dest + i + PER / 2, &second, sizeof second);
     }
     for (; i < count; i++)
         dest[i] = ExpandOne(source[i]);
+}
+
+void Expand565By8(const uint16_t *source, uint32_t *dest, int count)
+{
+    ExpandLanes<Lanes8>(source, dest, count);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void Expand565By16(const uint16_t *source, uint32_t *dest,
+                                                   int count)
+{
+    ExpandLanes<Lanes16>(source, dest, count);
+}
+
+bool CanExpandBy16(void)
+{
+    return __builtin_cpu_supports("avx2");
+}
+#else
+void Expand565By16(const uint16_t *source, uint32_t *dest, int count)
+{
+    Expand565By8(source, dest, count);
+}
+
+bool CanExpandBy16(void)
+{
+    return false;
+}
+#endif
+
+// Without a GPU this expansion is most of showing a frame, and the processor's arithmetic
+// rather than its memory is what holds it back: sixteen lanes where the processor has them
+// take half the time of eight.
+void Expand565(const uint16_t *source, uint32_t *dest, int count)
+{
+    static const bool wide = CanExpandBy16();
+    if (wide)
+        Expand565By16(source, dest, count);
+    else
+        Expand565By8(source, dest, count);
 }
 
 namespace {

@@ -10,13 +10,12 @@
 
 SurfaceObject *NewSurface(int width, int height, int bits, DWORD caps)
 {
-    Uint32 format = bits == 8 ? SDL_PIXELFORMAT_INDEX8 : SDL_PIXELFORMAT_RGB565;
-    SDL_Surface *pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, bits, format);
+    SDL_Surface *pixels = MakePixels(width, height, bits);
     if (pixels == nullptr)
         return nullptr;
     SurfaceObject *made = new (std::nothrow) SurfaceObject;
     if (made == nullptr) {
-        SDL_FreeSurface(pixels);
+        FreePixels(pixels);
         return nullptr;
     }
     made->pixels = pixels;
@@ -46,7 +45,7 @@ SurfaceObject::~SurfaceObject()
         backBuffer->Release();
     if (primary)
         ClosePresenter();
-    SDL_FreeSurface(pixels);
+    FreePixels(pixels);
 }
 
 HRESULT SurfaceObject::GetAttachedSurface(DDSCAPS2 *wanted, IDirectDrawSurface7 **surface)

@@ -71,22 +71,46 @@ protected:
 };
 
 // Every 5.6.5 value comes out with each channel the nearest 8-bit level: black and full white
-// exactly, and no step of the ramp lost.
-TEST(ExpandTest, EveryColourToTheNearestLevel)
+// exactly, and no step of the ramp lost. Each width of the expansion is checked, whichever one
+// this processor would pick.
+struct Expansion {
+    const char *name;
+    void (*expand)(const uint16_t *source, uint32_t *dest, int count);
+    bool (*runsHere)(void);
+};
+
+bool Always(void)
 {
+    return true;
+}
+
+class ExpandTest : public ::testing::TestWithParam<Expansion> {};
+
+TEST_P(ExpandTest, EveryColourToTheNearestLevel)
+{
+    if (!GetParam().runsHere())
+        GTEST_SKIP() << "this processor has no " << GetParam().name;
     std::vector<uint16_t> all(65536);
     for (int i = 0; i < 65536; i++)
         all[i] = (uint16_t)i;
     std::vector<uint32_t> ours(65536);
     // From one past an aligned start and of an odd length, so both ends of the lanes are used.
-    Expand565(all.data() + 1, ours.data() + 1, 65535);
-    Expand565(all.data(), ours.data(), 1);
+    GetParam().expand(all.data() + 1, ours.data() + 1, 65535);
+    GetParam().expand(all.data(), ours.data(), 1);
     auto Nearest = [](int v, int max) { return (uint32_t)((v * 255 * 2 + max) / (2 * max)); };
     for (int i = 0; i < 65536; i++) {
         uint32_t want = Nearest(i >> 11, 31) << 16 | Nearest((i >> 5) & 63, 63) << 8 | Nearest(i & 31, 31);
         ASSERT_EQ(ours[i], want) << "5.6.5 value " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, ExpandTest,
+                         ::testing::Values(Expansion{"PickedHere", Expand565, Always},
+                                           Expansion{"EightLanes", Expand565By8, Always},
+                                           Expansion{"SixteenLanes", Expand565By16, CanExpandBy16}),
+                         [](const ::testing::TestParamInfo<Expansion> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PresentTest, AWholeFactorEnlargementStaysSharp)
 {

@@ -254,7 +254,9 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, 
     madeHeight = height;
     placeKnown = false;
     beenAWindow = windowed;
-    SetIcon(sdl);
+    // Nobody sees the icon of a window that is never shown.
+    if (!IsInvisibleVideo())
+        SetIcon(sdl);
     window = Window{sdl, found->proc, true, (style & WS_VISIBLE) != 0};
     if (Send(WM_CREATE, 0, 0) == -1) {
         window.alive = false;
