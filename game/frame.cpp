@@ -26,18 +26,26 @@ static const char VERSION[] = "Ver 1.0";
 // land on rows still in the cache. A trail only ever steps sideways or down, so its points in
 // a band follow on from where it stopped in the band above, and where trails cross the later
 // one still wins, as when they are drawn whole.
-#define TRAIL_BAND_ROWS 32
+#define TRAIL_BAND_ROWS 16
 
-// Each active trail's points from next[slot] on, up to the first at or below row bandEnd.
+// Each active trail's points from next[slot] on, up to the first at or below row bandEnd. The
+// points come in runs of eight while the eighth is still above the band's end: one test for
+// eight stores.
 static void DrawTrailsAbove(int32_t bandEnd, int32_t *next, Pixel16 *pixels, int stride)
 {
     for (int slot = 0; slot < MAX_TRAILS; slot++) {
         const Trail &trail = trails[slot];
         if (!trail.active)
             continue;
+        const int32_t *xs = trail.xs;
+        const int32_t *ys = trail.ys;
+        Pixel16 color = (Pixel16)trail.color;
         int32_t i = next[slot];
-        for (; i < trail.head && trail.ys[i] < bandEnd; i++)
-            pixels[trail.ys[i] * stride + trail.xs[i]] = (Pixel16)trail.color;
+        for (; i + 8 <= trail.head && ys[i + 7] < bandEnd; i += 8)
+            for (int k = 0; k < 8; k++)
+                pixels[ys[i + k] * stride + xs[i + k]] = color;
+        for (; i < trail.head && ys[i] < bandEnd; i++)
+            pixels[ys[i] * stride + xs[i]] = color;
         next[slot] = i;
     }
 }

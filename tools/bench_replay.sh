@@ -114,8 +114,23 @@ for size in 1024x768 1920x1080 2560x1440; do
         result[xframe/$name]=$(( result[xheavy/$name] - result[xempty/$name] ))
         result[cframe/$name]=$(( result[cheavy/$name] - result[cempty/$name] ))
     done
-    report "Xvfb $size: frame, wall" xframe "$frames"
+    # A shown replay keeps the game's own pace, so its wall time says nothing of the cost.
     report "Xvfb $size: frame, processor + X" cframe "$frames"
     kill "$xpid"; wait "$xpid" 2> /dev/null || true; xpid=""
     exec 3<&-
 done
+
+# The steps of the heaviest frame the game can draw, each timed in frame order on one back
+# surface, and presenting under Xvfb at its own size.
+echo
+echo "display benchmark, headless (150 trails of 1536 points, 30 explosions):"
+"$build/platform/bench/display_bench" --benchmark_filter='BM_Memcpy$|BM_Frame' \
+    --benchmark_repetitions=3 2> /dev/null | sed -n '/^step, in frame order/,$p'
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2> /dev/null & echo "pid $!")
+read -r _ xpid <&3
+read -r display <&3 || true
+echo
+echo "display benchmark, shown on Xvfb 1024x768:"
+DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$build/platform/bench/display_bench" \
+    --benchmark_filter='BM_Memcpy$|BM_Frame' --benchmark_repetitions=3 2> /dev/null |
+    sed -n '/^step, in frame order/,$p'

@@ -3,9 +3,7 @@
 
 #include <cstring>
 
-// Sixteen bytes at a time: every x86-64 has the registers, and other targets split them.
-typedef uint16_t Lanes16 __attribute__((vector_size(16)));
-typedef uint8_t Lanes8 __attribute__((vector_size(16)));
+#include "platform/ddraw/lanes.h"
 
 // A branch per pixel costs more than the copy itself on pictures with scattered keyed pixels, so
 // each pixel is chosen with a mask: all ones where the source is the key, keeping the destination.
@@ -35,7 +33,7 @@ static void CopyKeyedRow(Pixel *dest, const Pixel *source, int width, Pixel key)
 // The destination is known to be fill everywhere, so it is only written: no read of a surface
 // that has just left the cache.
 template <typename Pixel, typename Lanes>
-static void CopyKeyedOnFillRow(Pixel *dest, const Pixel *source, int width, Pixel key, Pixel fill)
+LANES_INLINE void CopyKeyedOnFillRow(Pixel *dest, const Pixel *source, int width, Pixel key, Pixel fill)
 {
     const int PER_LANES = (int)(sizeof(Lanes) / sizeof(Pixel));
     Lanes keys = {};
@@ -83,17 +81,17 @@ static void CopyKeyedBlock(Pixel *dest, long destPitch, const Pixel *source, lon
 void CopyKeyed16(uint16_t *dest, long destPitch, const uint16_t *source, long sourcePitch,
                  int width, int height, uint16_t key)
 {
-    CopyKeyedBlock<uint16_t, Lanes16>(dest, destPitch, source, sourcePitch, width, height, key);
+    CopyKeyedBlock<uint16_t, Pixels16x8>(dest, destPitch, source, sourcePitch, width, height, key);
 }
 
 void CopyKeyed8(uint8_t *dest, long destPitch, const uint8_t *source, long sourcePitch,
                 int width, int height, uint8_t key)
 {
-    CopyKeyedBlock<uint8_t, Lanes8>(dest, destPitch, source, sourcePitch, width, height, key);
+    CopyKeyedBlock<uint8_t, Pixels8x16>(dest, destPitch, source, sourcePitch, width, height, key);
 }
 
 template <typename Pixel, typename Lanes>
-static void CopyKeyedOnFillBlock(Pixel *dest, long destPitch, const Pixel *source,
+LANES_INLINE void CopyKeyedOnFillBlock(Pixel *dest, long destPitch, const Pixel *source,
                                  long sourcePitch, int width, int height, Pixel key, Pixel fill)
 {
     for (int y = 0; y < height; y++)
@@ -102,28 +100,47 @@ static void CopyKeyedOnFillBlock(Pixel *dest, long destPitch, const Pixel *sourc
                                          width, key, fill);
 }
 
+void CopyKeyedOnFill16Narrow(uint16_t *dest, long destPitch, const uint16_t *source,
+                             long sourcePitch, int width, int height, uint16_t key, uint16_t fill)
+{
+    CopyKeyedOnFillBlock<uint16_t, Pixels16x8>(dest, destPitch, source, sourcePitch, width,
+                                               height, key, fill);
+}
+
+WIDE_LANES void CopyKeyedOnFill16Wide(uint16_t *dest, long destPitch, const uint16_t *source,
+                                      long sourcePitch, int width, int height, uint16_t key,
+                                      uint16_t fill)
+{
+    CopyKeyedOnFillBlock<uint16_t, Pixels16x16>(dest, destPitch, source, sourcePitch, width,
+                                                height, key, fill);
+}
+
+// A whole background every frame: sixteen pixels at a time bring it down to the cost of a
+// memcpy, where eight take a quarter more.
 void CopyKeyedOnFill16(uint16_t *dest, long destPitch, const uint16_t *source, long sourcePitch,
                        int width, int height, uint16_t key, uint16_t fill)
 {
-    CopyKeyedOnFillBlock<uint16_t, Lanes16>(dest, destPitch, source, sourcePitch, width, height,
-                                            key, fill);
+    if (RunsWideLanes())
+        CopyKeyedOnFill16Wide(dest, destPitch, source, sourcePitch, width, height, key, fill);
+    else
+        CopyKeyedOnFill16Narrow(dest, destPitch, source, sourcePitch, width, height, key, fill);
 }
 
 void CopyKeyedOnFill8(uint8_t *dest, long destPitch, const uint8_t *source, long sourcePitch,
                       int width, int height, uint8_t key, uint8_t fill)
 {
-    CopyKeyedOnFillBlock<uint8_t, Lanes8>(dest, destPitch, source, sourcePitch, width, height,
+    CopyKeyedOnFillBlock<uint8_t, Pixels8x16>(dest, destPitch, source, sourcePitch, width, height,
                                           key, fill);
 }
 
 void Fill16(uint16_t *dest, long destPitch, int width, int height, uint16_t color)
 {
     for (int y = 0; y < height; y++)
-        FillRow<uint16_t, Lanes16>((uint16_t *)((char *)dest + y * destPitch), width, color);
+        FillRow<uint16_t, Pixels16x8>((uint16_t *)((char *)dest + y * destPitch), width, color);
 }
 
 void Fill8(uint8_t *dest, long destPitch, int width, int height, uint8_t color)
 {
     for (int y = 0; y < height; y++)
-        FillRow<uint8_t, Lanes8>(dest + y * destPitch, width, color);
+        FillRow<uint8_t, Pixels8x16>(dest + y * destPitch, width, color);
 }

@@ -1,19 +1,14 @@
 // scale.cpp -- 5.6.5 frames to 8.8.8 on the CPU: the exact expansion and the sharp enlargement
 #include "platform/ddraw/scale.h"
 
+#include "platform/ddraw/lanes.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 // Eight or sixteen pixels at a time. Each channel's arithmetic fits in 16 bits, which SSE2 (and
 // AVX2, twice as wide) multiplies directly; the halves are then interleaved into 32-bit pixels.
-typedef uint16_t Lanes8 __attribute__((vector_size(16)));
-typedef uint16_t Lanes16 __attribute__((vector_size(32)));
-// The helpers below are always inlined, so the sixteen-lane ones only ever run inside the AVX2
-// function and never pass a vector across a call: the compiler's warning that such a call would
-// differ with and without AVX does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-#define LANES_INLINE static inline __attribute__((always_inline))
 
 // The two halves of low and high, lane by lane: low 0, high 0, low 1, high 1, ... GCC and clang
 // spell the same interleave differently.
@@ -23,19 +18,19 @@ typedef uint16_t Lanes16 __attribute__((vector_size(32)));
 #define INTERLEAVE(low, high, ...) __builtin_shuffle(low, high, decltype(low){__VA_ARGS__})
 #endif
 
-LANES_INLINE Lanes8 FirstHalf(Lanes8 low, Lanes8 high)
+LANES_INLINE Pixels16x8 FirstHalf(Pixels16x8 low, Pixels16x8 high)
 {
     return INTERLEAVE(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
 }
-LANES_INLINE Lanes8 SecondHalf(Lanes8 low, Lanes8 high)
+LANES_INLINE Pixels16x8 SecondHalf(Pixels16x8 low, Pixels16x8 high)
 {
     return INTERLEAVE(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
 }
-LANES_INLINE Lanes16 FirstHalf(Lanes16 low, Lanes16 high)
+LANES_INLINE Pixels16x16 FirstHalf(Pixels16x16 low, Pixels16x16 high)
 {
     return INTERLEAVE(low, high, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
 }
-LANES_INLINE Lanes16 SecondHalf(Lanes16 low, Lanes16 high)
+LANES_INLINE Pixels16x16 SecondHalf(Pixels16x16 low, Pixels16x16 high)
 {
     return INTERLEAVE(low, high, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
 }
@@ -82,44 +77,29 @@ LANES_INLINE void ExpandLanes(const uint16_t *source, uint32_t *dest, int count)
         dest[i] = ExpandOne(source[i]);
 }
 
-void Expand565By8(const uint16_t *source, uint32_t *dest, int count)
+void Expand565Narrow(const uint16_t *source, uint32_t *dest, int count)
 {
-    ExpandLanes<Lanes8>(source, dest, count);
+    ExpandLanes<Pixels16x8>(source, dest, count);
 }
 
+WIDE_LANES void Expand565Wide(const uint16_t *source, uint32_t *dest, int count)
+{
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void Expand565By16(const uint16_t *source, uint32_t *dest,
-                                                   int count)
-{
-    ExpandLanes<Lanes16>(source, dest, count);
-}
-
-bool CanExpandBy16(void)
-{
-    return __builtin_cpu_supports("avx2");
-}
+    ExpandLanes<Pixels16x16>(source, dest, count);
 #else
-void Expand565By16(const uint16_t *source, uint32_t *dest, int count)
-{
-    Expand565By8(source, dest, count);
-}
-
-bool CanExpandBy16(void)
-{
-    return false;
-}
+    ExpandLanes<Pixels16x8>(source, dest, count);
 #endif
+}
 
 // Without a GPU this expansion is most of showing a frame, and the processor's arithmetic
 // rather than its memory is what holds it back: sixteen lanes where the processor has them
 // take half the time of eight.
 void Expand565(const uint16_t *source, uint32_t *dest, int count)
 {
-    static const bool wide = CanExpandBy16();
-    if (wide)
-        Expand565By16(source, dest, count);
+    if (RunsWideLanes())
+        Expand565Wide(source, dest, count);
     else
-        Expand565By8(source, dest, count);
+        Expand565Narrow(source, dest, count);
 }
 
 namespace {

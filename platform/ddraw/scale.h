@@ -6,11 +6,10 @@
 // Converts count pixels, each channel to round(v * 255 / max) as a GPU shows a 5.6.5 texture.
 // The top byte of each result is 0.
 void Expand565(const uint16_t *source, uint32_t *dest, int count);
-// The same eight and sixteen pixels at a time; Expand565 takes sixteen where the processor can
-// (CanExpandBy16), and both are there for the tests to compare.
-void Expand565By8(const uint16_t *source, uint32_t *dest, int count);
-void Expand565By16(const uint16_t *source, uint32_t *dest, int count);
-bool CanExpandBy16(void);
+// The same eight and sixteen pixels at a time; Expand565 takes the wide one where the processor
+// runs it (RunsWideLanes), and both are there for the tests to compare.
+void Expand565Narrow(const uint16_t *source, uint32_t *dest, int count);
+void Expand565Wide(const uint16_t *source, uint32_t *dest, int count);
 
 // Draws a width x height frame (pitches in bytes) into outWidth x outHeight pixels at dest:
 // each pixel first repeated factor times each way, then that picture smoothed down (or, at

@@ -7,6 +7,7 @@
 #include "platform/ddraw.h"
 #include "platform/wingdi.h"
 #include "platform/ddraw/keyed_copy.h"
+#include "platform/ddraw/lanes.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -367,9 +368,15 @@ TEST_F(BltTest, LockReportsTheSurfaceItsPitchAndFormat)
 }
 
 // The vector runs and the scalar tail must agree with a plain per-pixel rule at every width,
-// over any destination and over one known to be all one colour, and so must the fill.
+// over any destination and over one known to be all one colour, and so must the fill. The copy
+// onto a fill is checked at each width of register, whichever this processor would pick.
 TEST(KeyedCopy, MatchesThePerPixelRuleAtEveryRowWidth)
 {
+    using CopyOnFill = void (*)(uint16_t *, long, const uint16_t *, long, int, int, uint16_t,
+                                uint16_t);
+    std::vector<CopyOnFill> copiesOnFill = {CopyKeyedOnFill16, CopyKeyedOnFill16Narrow};
+    if (RunsWideLanes())
+        copiesOnFill.push_back(CopyKeyedOnFill16Wide);
     for (int width = 0; width <= 40; width++) {
         std::vector<uint16_t> source(width * 2), dest(width * 2, MARK);
         std::vector<uint8_t> source8(width * 2), dest8(width * 2, 0x34);
@@ -383,11 +390,15 @@ TEST(KeyedCopy, MatchesThePerPixelRuleAtEveryRowWidth)
             ASSERT_EQ(dest[i], i % 3 == 0 ? MARK : source[i]) << "width " << width << " pixel " << i;
             ASSERT_EQ(dest8[i], i % 3 == 0 ? 0x34 : source8[i]) << "width " << width << " pixel " << i;
         }
+        for (size_t c = 0; c < copiesOnFill.size(); c++) {
+            std::vector<uint16_t> onFill(width * 2, 0);
+            copiesOnFill[c](onFill.data(), width * 2, source.data(), width * 2, width, 2, 0xF81F,
+                            MARK);
+            EXPECT_EQ(onFill, dest) << "width " << width << ", copy " << c;
+        }
         std::vector<uint16_t> onFill(width * 2, 0);
         std::vector<uint8_t> onFill8(width * 2, 0);
-        CopyKeyedOnFill16(onFill.data(), width * 2, source.data(), width * 2, width, 2, 0xF81F, MARK);
         CopyKeyedOnFill8(onFill8.data(), width, source8.data(), width, width, 2, 0x1F, 0x34);
-        EXPECT_EQ(onFill, dest) << "width " << width;
         EXPECT_EQ(onFill8, dest8) << "width " << width;
         Fill16(onFill.data(), width * 2, width, 2, 0x5555);
         Fill8(onFill8.data(), width, width, 2, 0x55);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ddraw/present.h"
+#include "platform/ddraw/lanes.h"
 #include "platform/ddraw/scale.h"
 #include "tests/support/test_window.h"
 
@@ -106,8 +107,8 @@ TEST_P(ExpandTest, EveryColourToTheNearestLevel)
 
 INSTANTIATE_TEST_SUITE_P(Widths, ExpandTest,
                          ::testing::Values(Expansion{"PickedHere", Expand565, Always},
-                                           Expansion{"EightLanes", Expand565By8, Always},
-                                           Expansion{"SixteenLanes", Expand565By16, CanExpandBy16}),
+                                           Expansion{"EightLanes", Expand565Narrow, Always},
+                                           Expansion{"SixteenLanes", Expand565Wide, RunsWideLanes}),
                          [](const ::testing::TestParamInfo<Expansion> &info) {
                              return std::string(info.param.name);
                          });
