@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/ddraw.h"
@@ -245,6 +247,41 @@ TEST_F(DirectDrawTest, RefusesWhatItCannotDo)
         EXPECT_EQ(dd->CreateSurface(&desc, &surface, nullptr), DDERR_INVALIDPARAMS)
             << size[0] << "x" << size[1];
         EXPECT_EQ(surface, nullptr);
+    }
+}
+
+// Surfaces come from two stores, SDL's for small ones and fresh mappings for frame-sized ones:
+// from either, a new surface is black and its rows lie as SDL lays them out, padded to four
+// bytes, and every byte of every row is the surface's own.
+TEST_F(DirectDrawTest, NewSurfacesStartBlackInRowsLaidOutAsSdlDoes)
+{
+    struct Case {
+        DWORD width, height, bits;
+    };
+    const Case cases[] = {{32, 32, 16},     {1001, 700, 16}, {1024, 768, 16},
+                          {1024, 1024, 16}, {1023, 1030, 8}, {1024, 768, 8}};
+    ASSERT_EQ(dd->SetCooperativeLevel(window, FULL_SCREEN), DD_OK);
+    for (const Case &c : cases) {
+        ASSERT_EQ(dd->SetDisplayMode(1024, 768, c.bits, 0, 0), DD_OK);
+        DDSURFACEDESC2 desc = {};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        desc.dwWidth = c.width;
+        desc.dwHeight = c.height;
+        IDirectDrawSurface7 *surface = nullptr;
+        ASSERT_EQ(dd->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        DDSURFACEDESC2 locked = {};
+        locked.dwSize = sizeof locked;
+        ASSERT_EQ(surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+        LONG rowBytes = (LONG)(c.width * (c.bits / 8));
+        EXPECT_EQ(locked.lPitch, (rowBytes + 3) & ~3) << c.width << "x" << c.height;
+        BYTE *pixels = (BYTE *)locked.lpSurface;
+        size_t all = (size_t)locked.lPitch * c.height;
+        EXPECT_EQ(std::count(pixels, pixels + all, 0), (long)all) << c.width << "x" << c.height;
+        memset(pixels, 0x5A, all);
+        ASSERT_EQ(surface->Unlock(nullptr), DD_OK);
+        surface->Release();
     }
 }
 
