@@ -270,6 +270,35 @@ TEST_F(BmpTest, ThreeRowsStoredABCComeOutCBA)
         EXPECT_EQ(expected[i], PixelAt(image, i % 2, i / 2)) << "pixel " << i;
 }
 
+// A 24-bit picture is read a few rows at a time: rows of 3,000 bytes come 21 to a piece, so 50
+// rows take two whole pieces and a short one. Every pixel tells its row and column, and each
+// must land in its own place counted from the top.
+TEST_F(BmpTest, AWide24BitPictureReadInPiecesPutsEveryRowInItsPlace)
+{
+    const int width = 1000;
+    const int height = 50;
+    auto Colour = [](int x, int row, int channel) {
+        const int values[3] = {((x / 64) % 32) << 3, (x % 64) << 2, (row % 32) << 3};
+        return values[channel]; // blue, green, red
+    };
+    BmpLayout b;
+    b.width = width;
+    b.height = height;
+    b.bits = 24;
+    for (int stored = 0; stored < height; stored++)
+        for (int x = 0; x < width; x++)
+            for (int channel = 0; channel < 3; channel++)
+                b.pixels.push_back((uint8_t)Colour(x, height - 1 - stored, channel));
+    b.sizeImage = (uint32_t)b.pixels.size();
+    ASSERT_EQ(1, ReadBmp(&image, folder.Write("wide.bmp", BmpBytes(b)).c_str()));
+    EXPECT_EQ(16, image.infoHeader.biBitCount);
+    for (int row = 0; row < height; row++)
+        for (int x = 0; x < width; x++)
+            ASSERT_EQ(Pack565(Colour(x, row, 2), Colour(x, row, 1), Colour(x, row, 0)),
+                      PixelAt(image, x, row))
+                << "at " << x << "," << row;
+}
+
 TEST_F(BmpTest, PixelsAreFoundFromTheEndPastAnyGap)
 {
     BmpLayout b;
