@@ -22,3 +22,6 @@ bool RenderText(HFONT font, const char *text, int count, COLORREF color, SDL_Sur
 // Closes every font and lets SDL_ttf and fontconfig go, at the end of the run; a font made
 // after this starts them again.
 void CloseAllFonts(void);
+// Has fontconfig read its configuration and font lists on a thread of its own, to be ready by
+// the time the first font is made.
+void StartFontSearch(void);

@@ -191,4 +191,35 @@ TEST_F(GdiTest, AHandleThatIsNoLiveDeviceContextIsRefused)
     ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
 }
 
+// fontconfig's first reading may run on a thread of its own from the start of the run: a font
+// made while it runs, or after a close that came before it finished, is the very font made
+// without it. Closing every font, this comes last: the other tests keep one font throughout.
+TEST(FontSearchTest, AFontMadeWhileTheSearchRunsIsTheOneMadeWithoutIt)
+{
+    auto Describe = [](HFONT font) -> std::string {
+        TTF_Font *face = FaceOf(font);
+        int width = 0, height = 0;
+        if (face == nullptr || TTF_SizeUTF8(face, "abcdefghijklmnopqrstuvwxyz ", &width, &height) != 0)
+            return "no face";
+        return std::string(TTF_FontFaceFamilyName(face)) + " " + std::to_string(width) + "x" +
+               std::to_string(height);
+    };
+    auto Make = [] {
+        return CreateFontA(12, 6, 0, 0, 10, 0, 0, 0, DEFAULT_CHARSET, OUT_STRING_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           "Times New Roman");
+    };
+    CloseAllFonts();
+    std::string without = Describe(Make());
+    ASSERT_NE(without, "no face");
+    CloseAllFonts();
+    StartFontSearch();
+    EXPECT_EQ(Describe(Make()), without);
+    CloseAllFonts();
+    StartFontSearch();
+    CloseAllFonts();
+    EXPECT_EQ(Describe(Make()), without);
+    CloseAllFonts();
+}
+
 } // namespace

@@ -187,6 +187,7 @@ bool OpenWindowSystem(const char **why)
     else
         std::snprintf(displayProblem, sizeof displayProblem,
                       "cannot open the display through SDL's '%s' driver", asked);
+    StartFontSearch();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *why = displayProblem;
         return false;
