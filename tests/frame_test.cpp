@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -212,6 +213,52 @@ TEST_F(FrameTest, TrailPixelsAreAddressedThroughThePitch)
     trail.color = 0x1234;
     GameFrame(nullptr);
     EXPECT_EQ(0x1234, wide[3 * 1100 + 7]);
+}
+
+// Trails are drawn a band of rows at a time, not whole one after another: the pixels must be
+// those of the plain order all the same. Trails here run the whole height as the game's do,
+// some from the top and some branching off midway, short ones among them, and each second one
+// follows the path of the one before in another grey, so that where they cross the later one
+// must win.
+TEST_F(FrameTest, TrailsDrawnInBandsLeaveThePixelsOfTrailsDrawnWhole)
+{
+    srand(12);
+    for (int slot = 0; slot < MAX_TRAILS; slot++) {
+        Trail &trail = trails[slot];
+        trail.active = slot % 7 != 3;
+        trail.color = (uint32_t)(0x1000 + slot * 97);
+        if (slot % 2 == 1) {
+            std::memcpy(trail.xs, trails[slot - 1].xs, sizeof trail.xs);
+            std::memcpy(trail.ys, trails[slot - 1].ys, sizeof trail.ys);
+            trail.head = trails[slot - 1].head - slot % 5;
+            continue;
+        }
+        int x = rand() % 1024;
+        int y = slot % 4 == 0 ? rand() % 700 : 0;
+        int points = slot % 10 == 0 ? rand() % 9 : 1536;
+        trail.head = 0;
+        for (int i = 0; i <= points && y < 768; i++) {
+            trail.xs[i] = x;
+            trail.ys[i] = y;
+            trail.head = i;
+            if (rand() % 2)
+                y++;
+            else
+                x = (x + (rand() % 2 ? 1 : 1023)) % 1024;
+        }
+    }
+    std::vector<Pixel16> whole(1024 * 768, 0);
+    for (const Trail &trail : trails)
+        if (trail.active)
+            for (int i = 0; i < trail.head; i++)
+                whole[trail.ys[i] * 1024 + trail.xs[i]] = (Pixel16)trail.color;
+
+    DrawTrails();
+    EXPECT_EQ(nullptr, lockedBack) << "unlocked again";
+    int differ = 0;
+    for (size_t i = 0; i < whole.size(); i++)
+        differ += pixels[i] != whole[i];
+    EXPECT_EQ(0, differ) << "pixels unlike the trails drawn whole, one after another";
 }
 
 TEST_F(FrameTest, EscapeAndLeftAltTogetherPostTwoCloseRequests)
