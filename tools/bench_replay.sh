@@ -36,7 +36,8 @@ grep -v '^-\?[0-9]' "$heavy" > "$work/empty.dem"
 # shared machine disturbs less than the wall.
 run() {
     local zaf=$1; shift
-    (cd "$work" && perf stat -x, -e duration_time,task-clock -o "$work/stat" "$zaf" "$@" > /dev/null 2>&1) || true
+    (cd "$work" && perf stat -x, -e duration_time,task-clock -o "$work/stat" "$zaf" "$@" \
+        > /dev/null 2>&1) || true
     awk -F, '$3 == "duration_time" { wall = $1 } $3 == "task-clock" { cpu = $1 * 1e6 }
         END { printf "%.0f %.0f\n", wall, cpu }' "$work/stat"
 }

@@ -33,7 +33,8 @@ static void CopyKeyedRow(Pixel *dest, const Pixel *source, int width, Pixel key)
 // The destination is known to be fill everywhere, so it is only written: no read of a surface
 // that has just left the cache.
 template <typename Pixel, typename Lanes>
-LANES_INLINE void CopyKeyedOnFillRow(Pixel *dest, const Pixel *source, int width, Pixel key, Pixel fill)
+LANES_INLINE void CopyKeyedOnFillRow(Pixel *dest, const Pixel *source, int width, Pixel key,
+                                     Pixel fill)
 {
     const int PER_LANES = (int)(sizeof(Lanes) / sizeof(Pixel));
     Lanes keys = {};
@@ -92,7 +93,8 @@ void CopyKeyed8(uint8_t *dest, long destPitch, const uint8_t *source, long sourc
 
 template <typename Pixel, typename Lanes>
 LANES_INLINE void CopyKeyedOnFillBlock(Pixel *dest, long destPitch, const Pixel *source,
-                                 long sourcePitch, int width, int height, Pixel key, Pixel fill)
+                                       long sourcePitch, int width, int height, Pixel key,
+                                       Pixel fill)
 {
     for (int y = 0; y < height; y++)
         CopyKeyedOnFillRow<Pixel, Lanes>((Pixel *)((char *)dest + y * destPitch),
@@ -129,8 +131,8 @@ void CopyKeyedOnFill16(uint16_t *dest, long destPitch, const uint16_t *source, l
 void CopyKeyedOnFill8(uint8_t *dest, long destPitch, const uint8_t *source, long sourcePitch,
                       int width, int height, uint8_t key, uint8_t fill)
 {
-    CopyKeyedOnFillBlock<uint8_t, Pixels8x16>(dest, destPitch, source, sourcePitch, width, height,
-                                          key, fill);
+    CopyKeyedOnFillBlock<uint8_t, Pixels8x16>(dest, destPitch, source, sourcePitch, width,
+                                              height, key, fill);
 }
 
 void Fill16(uint16_t *dest, long destPitch, int width, int height, uint16_t color)

@@ -1,4 +1,4 @@
-// pixel_memory.cpp -- where a surface's pixels live: frame-sized ones in huge pages, fresh from the kernel
+// pixel_memory.cpp -- a surface's pixels: frame-sized ones in huge pages fresh from the kernel
 #include <SDL.h>
 #include <sys/mman.h>
 

@@ -199,7 +199,8 @@ TEST(FontSearchTest, AFontMadeWhileTheSearchRunsIsTheOneMadeWithoutIt)
     auto Describe = [](HFONT font) -> std::string {
         TTF_Font *face = FaceOf(font);
         int width = 0, height = 0;
-        if (face == nullptr || TTF_SizeUTF8(face, "abcdefghijklmnopqrstuvwxyz ", &width, &height) != 0)
+        if (face == nullptr ||
+            TTF_SizeUTF8(face, "abcdefghijklmnopqrstuvwxyz ", &width, &height) != 0)
             return "no face";
         return std::string(TTF_FontFaceFamilyName(face)) + " " + std::to_string(width) + "x" +
                std::to_string(height);
