@@ -7,10 +7,10 @@
 #include "platform/ddraw/objects.h"
 
 // A frame-sized surface is most of what the program touches while it starts. SDL clears the
-// pixels it allocates, and every 4 KB page then costs a fault; on a virtual machine that is
-// about 10 us a page, 4 ms for each 1024x768 surface. Mapped fresh, the pixels are zero
-// already, a page nobody touches (a headless primary) costs nothing, and on 2 MB pages the rest
-// cost about a fortieth as much. Small pictures stay with SDL.
+// pixels it allocates, so every 4 KB page is faulted in at once, and on a virtual machine each
+// first touch costs 5-10 us. Mapped fresh, the pixels are zero already, a page nobody touches
+// (a headless primary) costs nothing, and the pages that are touched come 2 MB at a time: a
+// 1-frame run starts and ends in 38 ms instead of 55. Small pictures stay with SDL.
 static const size_t HUGE_PAGE = 2u << 20;
 static const size_t MAPPED_FROM = 1u << 20;
 

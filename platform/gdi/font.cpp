@@ -47,7 +47,7 @@ TTF_Font *FaceOf(HFONT font)
 }
 
 // The first call into fontconfig reads its whole configuration and every font folder's cache:
-// some 7 ms here, most of a start-up's own work. Begun as the window system opens, it runs
+// some 7 ms here, the largest piece of a start-up. Begun as the window system opens, it runs
 // beside SDL's start instead of holding up the game's first font. A future, not a thread
 // object, so that leaving early never finds a thread still joinable.
 static std::future<FcBool> fontSearchReady;
