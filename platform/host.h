@@ -54,6 +54,10 @@ DWORD SystemTickCount(void);
 // Asks the program's window to close, as the desktop's close button does; once is enough.
 void RequestClose(void);
 
+// The user's own data folder by the XDG rules: $XDG_DATA_HOME, or else $HOME/.local/share,
+// each only when absolute; empty when there is neither.
+std::string UserDataHome(void);
+
 // A picture of 8-bit red, green, blue triples, row by row from the top, as a whole PNG file's
 // bytes in *png. False with the reason in *why.
 bool EncodePng(const uint8_t *rgb, int width, int height, std::vector<uint8_t> *png,

@@ -120,15 +120,8 @@ bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width,
 
 std::string ScreenshotFolder(void)
 {
-    const char *data = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (data && *data == '/')
-        base = data;
-    else if (const char *home = std::getenv("HOME"))
-        base = std::string(home) + "/.local/share";
-    else
-        base = ".";
-    return base + "/zaf/screenshots";
+    std::string base = UserDataHome();
+    return (base.empty() ? std::string(".") : base) + "/zaf/screenshots";
 }
 
 // mkdir -p: each missing folder on the way is made.

@@ -14,9 +14,8 @@
 static const size_t HUGE_PAGE = 2u << 20;
 static const size_t MAPPED_FROM = 1u << 20;
 
-static size_t MappedBytes(const SDL_Surface *surface)
+static size_t RoundToHugePages(size_t bytes)
 {
-    size_t bytes = (size_t)surface->pitch * (size_t)surface->h;
     return (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
 }
 
@@ -48,7 +47,7 @@ SDL_Surface *MakePixels(int width, int height, int bits)
     size_t bytes = (size_t)pitch * (size_t)height;
     if (width <= 0 || height <= 0 || bytes < MAPPED_FROM)
         return SDL_CreateRGBSurfaceWithFormat(0, width, height, bits, format);
-    size_t mapped = (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    size_t mapped = RoundToHugePages(bytes);
     void *memory = MapPixels(mapped);
     if (memory == nullptr)
         return nullptr;
@@ -65,6 +64,6 @@ void FreePixels(SDL_Surface *surface)
         return;
     // SDL marks the pixels it was handed and leaves them to their owner.
     if (surface->flags & SDL_PREALLOC)
-        munmap(surface->pixels, MappedBytes(surface));
+        munmap(surface->pixels, RoundToHugePages((size_t)surface->pitch * (size_t)surface->h));
     SDL_FreeSurface(surface);
 }

@@ -150,7 +150,6 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight)
 }
 
 typedef uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef uint16_t Words8 __attribute__((vector_size(16)));
 
 // One frame row, expanded and spread across the output's width, two columns at a time in 16-bit
 // lanes. Blending with weight 0 gives the first pixel back exactly, so every column blends: no
@@ -170,10 +169,10 @@ void SpreadRow(const uint32_t *expanded, const Taps &columns, uint32_t *out, int
         memcpy(&b, to, sizeof b);
         uint16_t w0 = (uint16_t)weight[x];
         uint16_t w1 = (uint16_t)weight[x + 1];
-        Words8 toward = {w0, w0, w0, w0, w1, w1, w1, w1};
-        Words8 keep = 256 - toward;
-        Words8 mixed = (__builtin_convertvector(a, Words8) * keep +
-                        __builtin_convertvector(b, Words8) * toward + 128) >> 8;
+        Pixels16x8 toward = {w0, w0, w0, w0, w1, w1, w1, w1};
+        Pixels16x8 keep = 256 - toward;
+        Pixels16x8 mixed = (__builtin_convertvector(a, Pixels16x8) * keep +
+                        __builtin_convertvector(b, Pixels16x8) * toward + 128) >> 8;
         Bytes8 bytes = __builtin_convertvector(mixed, Bytes8);
         memcpy(out + x, &bytes, sizeof bytes);
     }
@@ -186,9 +185,9 @@ void SpreadRow(const uint32_t *expanded, const Taps &columns, uint32_t *out, int
 void BlendRows(const uint32_t *top, const uint32_t *bottom, uint32_t weight, uint32_t *out,
                int width)
 {
-    Words8 keep = {};
+    Pixels16x8 keep = {};
     keep += (uint16_t)(256 - weight);
-    Words8 toward = {};
+    Pixels16x8 toward = {};
     toward += (uint16_t)weight;
     int x = 0;
     for (; x + 2 <= width; x += 2) {
@@ -196,8 +195,8 @@ void BlendRows(const uint32_t *top, const uint32_t *bottom, uint32_t weight, uin
         Bytes8 b;
         memcpy(&a, top + x, sizeof a);
         memcpy(&b, bottom + x, sizeof b);
-        Words8 mixed = (__builtin_convertvector(a, Words8) * keep +
-                        __builtin_convertvector(b, Words8) * toward + 128) >> 8;
+        Pixels16x8 mixed = (__builtin_convertvector(a, Pixels16x8) * keep +
+                        __builtin_convertvector(b, Pixels16x8) * toward + 128) >> 8;
         Bytes8 bytes = __builtin_convertvector(mixed, Bytes8);
         memcpy(out + x, &bytes, sizeof bytes);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/kernel/kernel.h"
 
 // Best first; read from the environment once, when the host table is installed.
@@ -24,18 +25,26 @@ static void AddDataPlace(const std::string &place)
 
 // The XDG base directories must be absolute: anything else in them is ignored, and an unset or
 // empty one means its documented default.
+std::string UserDataHome(void)
+{
+    const char *dataHome = getenv("XDG_DATA_HOME");
+    const char *home = getenv("HOME");
+    if (dataHome != nullptr && dataHome[0] == '/')
+        return dataHome;
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.local/share";
+    return "";
+}
+
 void ConfigureDataPath(const char *builtIn)
 {
     dataPlaces.clear();
     const char *own = getenv("ZAF_DATA_DIR");
     if (own != nullptr)
         AddDataPlace(own);
-    const char *dataHome = getenv("XDG_DATA_HOME");
-    const char *home = getenv("HOME");
-    if (dataHome != nullptr && dataHome[0] == '/')
-        AddDataPlace(std::string(dataHome) + "/zaf");
-    else if (home != nullptr && home[0] == '/')
-        AddDataPlace(std::string(home) + "/.local/share/zaf");
+    std::string userData = UserDataHome();
+    if (!userData.empty())
+        AddDataPlace(userData + "/zaf");
     const char *dirs = getenv("XDG_DATA_DIRS");
     std::string list = dirs != nullptr && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
     size_t start = 0;
