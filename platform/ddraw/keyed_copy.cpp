@@ -117,11 +117,28 @@ WIDE_LANES void CopyKeyedOnFill16Wide(uint16_t *dest, long destPitch, const uint
                                                 height, key, fill);
 }
 
+// Filled with the key itself, the keyed pixels come out as they were: a plain copy, which the
+// C library does faster than any masked one.
+static void CopyBlock(void *dest, long destPitch, const void *source, long sourcePitch,
+                      size_t rowBytes, int height)
+{
+    if (destPitch == sourcePitch && (size_t)destPitch == rowBytes) {
+        memcpy(dest, source, rowBytes * (size_t)height);
+        return;
+    }
+    for (int y = 0; y < height; y++)
+        memcpy((char *)dest + y * destPitch, (const char *)source + y * sourcePitch, rowBytes);
+}
+
 // A whole background every frame: sixteen pixels at a time bring it down to the cost of a
 // memcpy, where eight take a quarter more.
 void CopyKeyedOnFill16(uint16_t *dest, long destPitch, const uint16_t *source, long sourcePitch,
                        int width, int height, uint16_t key, uint16_t fill)
 {
+    if (key == fill) {
+        CopyBlock(dest, destPitch, source, sourcePitch, width * 2, height);
+        return;
+    }
     if (RunsWideLanes())
         CopyKeyedOnFill16Wide(dest, destPitch, source, sourcePitch, width, height, key, fill);
     else

@@ -407,4 +407,22 @@ TEST(KeyedCopy, MatchesThePerPixelRuleAtEveryRowWidth)
     }
 }
 
+// Filled with the key itself, the copy is a plain one: every source pixel, keyed or not, and
+// nothing past the end of a row, whether the rows lie end to end or with room between them.
+TEST(KeyedCopy, OntoAFillOfTheKeyCopiesEveryPixelAndNoPadding)
+{
+    const int WIDTH = 13, HEIGHT = 3;
+    for (int padding : {0, 3}) {
+        long sourcePitch = WIDTH * 2, destPitch = (WIDTH + padding) * 2;
+        std::vector<uint16_t> source(WIDTH * HEIGHT), dest((WIDTH + padding) * HEIGHT, MARK);
+        for (size_t i = 0; i < source.size(); i++)
+            source[i] = (i % 4 == 0) ? 0 : (uint16_t)(i + 1);
+        CopyKeyedOnFill16(dest.data(), destPitch, source.data(), sourcePitch, WIDTH, HEIGHT, 0, 0);
+        for (int y = 0; y < HEIGHT; y++)
+            for (int x = 0; x < WIDTH + padding; x++)
+                ASSERT_EQ(dest[y * (WIDTH + padding) + x], x < WIDTH ? source[y * WIDTH + x] : MARK)
+                    << "padding " << padding << " row " << y << " column " << x;
+    }
+}
+
 } // namespace
