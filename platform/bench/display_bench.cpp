@@ -15,6 +15,7 @@
 #include "display/surface.h"
 #include "game/frame.h"
 #include "game/world.h"
+#include "platform/ddraw/present.h"
 #include "platform/ddraw/scale.h"
 #include "tests/support/test_window.h"
 #include "platform/wingdi.h"
@@ -89,11 +90,18 @@ void BM_Memcpy(benchmark::State &state)
     }
 }
 
+// Frames drawn so far: the explosions play on and the cursor moves from one frame to the next,
+// as in play, so that each present has something new to show.
+int frameNumber = 0;
+
 void DrawExplosions(const std::vector<std::pair<RECT, RECT>> &blits)
 {
     for (const std::pair<RECT, RECT> &blit : blits) {
         RECT dest = blit.first;
         RECT from = blit.second;
+        int shift = (frameNumber % 16) * 32;
+        from.left = (from.left + shift) % 512;
+        from.right = from.left + 32;
         backSurface->Blt(&dest, explosionSheet, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
     }
 }
@@ -127,7 +135,8 @@ const char *const STEP_NAMES[STEP_COUNT] = {"clear",  "keyed background", "trail
                                             "cursor", "overlay text",     "present"};
 void TakeStep(int step)
 {
-    RECT cursorTo = {500, 400, 516, 416};
+    int moved = frameNumber % 64;
+    RECT cursorTo = {500 + moved, 400 + moved, 516 + moved, 416 + moved};
     RECT cursorFrom = {0, 0, 16, 16};
     switch (step) {
     case STEP_CLEAR:
@@ -158,9 +167,40 @@ void TakeStep(int step)
 void BM_Frame(benchmark::State &state)
 {
     int steps = (int)state.range(0);
-    for (auto _ : state)
+    for (auto _ : state) {
         for (int step = 0; step < steps; step++)
             TakeStep(step);
+        frameNumber++;
+    }
+}
+
+// Presenting alone, two frames in turn that differ in range(0) rows of 768: none, a few dozen
+// short runs as in play, or every pixel (as when the background changes).
+void BM_PresentChangedRows(benchmark::State &state)
+{
+    int rows = (int)state.range(0);
+    SDL_Surface *frames[2];
+    for (SDL_Surface *&frame : frames)
+        frame = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 16, SDL_PIXELFORMAT_RGB565);
+    for (int y = 0; y < HEIGHT; y++) {
+        uint16_t *first = (uint16_t *)((char *)frames[0]->pixels + y * frames[0]->pitch);
+        uint16_t *second = (uint16_t *)((char *)frames[1]->pixels + y * frames[1]->pitch);
+        for (int x = 0; x < WIDTH; x++)
+            first[x] = second[x] = (uint16_t)rand();
+        if (rows == HEIGHT)
+            for (int x = 0; x < WIDTH; x++)
+                second[x] = (uint16_t)~first[x];
+        else if (rows > 0 && y % (HEIGHT / rows) == 0)
+            for (int x = (y * 7) % (WIDTH - 64), end = x + 64; x < end; x++)
+                second[x] = (uint16_t)~first[x];
+    }
+    int shown = 0;
+    for (auto _ : state) {
+        PresentFrame(frames[shown], nullptr);
+        shown ^= 1;
+    }
+    for (SDL_Surface *frame : frames)
+        SDL_FreeSurface(frame);
 }
 
 // SDL's own colour-keyed blit of the same kind of picture, for comparison.
@@ -209,6 +249,7 @@ void BM_WindowPixels(benchmark::State &state)
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->DenseRange(1, STEP_COUNT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentChangedRows)->Arg(0)->Arg(48)->Arg(HEIGHT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlKeyedBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlayTextUncached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowPixels)

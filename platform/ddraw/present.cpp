@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
+#include "platform/ddraw/changed_rows.h"
 #include "platform/ddraw/scale.h"
 #include "platform/window/window.h"
 
@@ -28,6 +30,15 @@ static const uint16_t *shownPixels = nullptr;
 static int shownPitch = 0;
 // The program's frames so far, as numbered for the host.
 static long framesPresented = 0;
+// At the frame's own size on the CPU, the frame as last sent to the window surface, so that only
+// the rows that changed since are converted and sent again (SendChangedRows). It holds only
+// while the surface is the one it went to and the window has kept its picture; sentValid is
+// false otherwise, and the next frame goes whole.
+static std::vector<uint16_t> sentFrame;
+static bool sentValid = false;
+static const SDL_Surface *sentSurface = nullptr;
+static const void *sentPixels = nullptr;
+static unsigned long sentPictureChanges = 0;
 
 // From the host table.
 static bool headlessRun = false;
@@ -126,6 +137,8 @@ void ClosePresenter(void)
     if (renderer != nullptr)
         SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(convertedFrame);
+    std::vector<uint16_t>().swap(sentFrame);
+    sentValid = false;
     enlargedTexture = nullptr;
     enlargedFactor = 0;
     frameTexture = nullptr;
@@ -222,15 +235,54 @@ static bool DrawWithRenderer(const SDL_Surface *frame)
     return true;
 }
 
+// Separate runs of changed rows sent as separate rectangles; past that, the last one grows.
+#define MOST_RECTS 64
+
+// The frame at its own size into 8.8.8 pixels at out: in play a frame differs from the one
+// before in a few dozen short runs (the trails' heads, the explosions, the cursor), and
+// converting and sending the whole of it each time cost five times a copy of the frame. So the
+// rows are compared with the frame last sent, only the changed part of each is converted, and
+// only rectangles around the runs of changed rows go to the window system. A frame with no
+// change sends nothing at all.
+static bool SendChangedRows(const SDL_Surface *frame, SDL_Surface *out)
+{
+    bool whole = !sentValid || sentSurface != out || sentPixels != out->pixels ||
+                 sentPictureChanges != WindowPictureChanges();
+    if (whole) {
+        sentFrame.resize((size_t)frameWidth * frameHeight);
+        sentSurface = out;
+        sentPixels = out->pixels;
+        sentPictureChanges = WindowPictureChanges();
+    }
+    // Whatever happens from here, the copy no longer matches until every changed row is sent.
+    sentValid = false;
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
+        return false;
+    SDL_Rect rects[MOST_RECTS];
+    int count = ConvertChangedRows((const uint16_t *)frame->pixels, frame->pitch, sentFrame.data(),
+                                   frameWidth, frameHeight, whole, (uint32_t *)out->pixels,
+                                   out->pitch, rects, MOST_RECTS);
+    if (SDL_MUSTLOCK(out))
+        SDL_UnlockSurface(out);
+    if (count > 0 && SDL_UpdateWindowSurfaceRects(presentWindow, rects, count) != 0)
+        return false;
+    sentValid = true;
+    return true;
+}
+
 // On the CPU, straight into the pixels the window system shows.
 static bool DrawOnWindowSurface(const SDL_Surface *frame)
 {
     SDL_Surface *out = SDL_GetWindowSurface(presentWindow);
     if (out == nullptr)
         return false;
+    Uint32 format = out->format->format;
+    bool ownSize = out->w == frameWidth && out->h == frameHeight;
+    if (ownSize && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888))
+        return SendChangedRows(frame, out);
+    sentValid = false;
     int factor = 1;
     SDL_Rect fit = PlaceFrame(out->w, out->h, &factor);
-    Uint32 format = out->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         // The bars are drawn every time: a surface made anew after a resize holds anything.
         SDL_Rect bars[4] = {{0, 0, out->w, fit.y},

@@ -3,10 +3,12 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
-#include "platform/ddraw/present.h"
+#include "platform/ddraw/changed_rows.h"
 #include "platform/ddraw/lanes.h"
+#include "platform/ddraw/present.h"
 #include "platform/ddraw/scale.h"
 #include "tests/support/test_window.h"
 
@@ -113,6 +115,96 @@ INSTANTIATE_TEST_SUITE_P(Widths, ExpandTest,
                              return std::string(info.param.name);
                          });
 
+// A frame changed in one way since the one sent before it. The rows are 70 pixels, compared 32
+// at a time, so the last step of each is cut short.
+struct FrameChange {
+    const char *name;
+    int width;
+    void (*change)(std::vector<uint16_t> &pixels, int width, int height);
+};
+
+const int CHANGED_HEIGHT = 160;
+
+class ChangedRowsTest : public ::testing::TestWithParam<FrameChange> {};
+
+// Whatever changed reaches the window's pixels, inside the rectangles sent, and the copy of
+// what was sent matches the new frame; a frame with no change sends nothing.
+TEST_P(ChangedRowsTest, EveryChangeIsConvertedAndInsideTheRectanglesSent)
+{
+    const int width = GetParam().width, height = CHANGED_HEIGHT, MOST = 8;
+    std::vector<uint16_t> before((size_t)width * height), after, sent((size_t)width * height);
+    for (size_t i = 0; i < before.size(); i++)
+        before[i] = (uint16_t)(i * 2654435761u >> 7);
+    after = before;
+    GetParam().change(after, width, height);
+    std::vector<uint32_t> out((size_t)width * height);
+    SDL_Rect rects[MOST];
+    int count = ConvertChangedRows(before.data(), width * 2, sent.data(), width, height, true,
+                                   out.data(), width * 4, rects, MOST);
+    ASSERT_EQ(count, 1) << "a whole frame is one rectangle";
+    EXPECT_EQ(sent, before);
+
+    count = ConvertChangedRows(after.data(), width * 2, sent.data(), width, height, false,
+                               out.data(), width * 4, rects, MOST);
+    EXPECT_EQ(count == 0, after == before);
+    EXPECT_LE(count, MOST);
+    EXPECT_EQ(sent, after);
+    std::vector<uint32_t> want(after.size());
+    Expand565(after.data(), want.data(), (int)after.size());
+    EXPECT_EQ(out, want);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            if (after[y * width + x] == before[y * width + x])
+                continue;
+            bool inside = false;
+            for (int r = 0; r < count; r++)
+                inside |= x >= rects[r].x && x < rects[r].x + rects[r].w && y >= rects[r].y &&
+                          y < rects[r].y + rects[r].h;
+            ASSERT_TRUE(inside) << "changed pixel " << x << "," << y << " not sent";
+        }
+}
+
+void Flip(std::vector<uint16_t> &pixels, int width, int x, int y)
+{
+    pixels[(size_t)y * width + x] ^= 0x0821;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedRowsTest,
+    ::testing::Values(
+        FrameChange{"Nothing", 70, [](std::vector<uint16_t> &, int, int) {}},
+        FrameChange{"FirstPixel", 70, [](std::vector<uint16_t> &p, int w, int) { Flip(p, w, 0, 0); }},
+        FrameChange{"LastPixel", 70,
+                    [](std::vector<uint16_t> &p, int w, int h) { Flip(p, w, w - 1, h - 1); }},
+        FrameChange{"AcrossAStep", 70,
+                    [](std::vector<uint16_t> &p, int w, int) {
+                        for (int x = 30; x < 34; x++)
+                            Flip(p, w, x, 9);
+                    }},
+        FrameChange{"BothEndsOfARow", 70,
+                    [](std::vector<uint16_t> &p, int w, int) {
+                        Flip(p, w, 0, 50);
+                        Flip(p, w, w - 1, 50);
+                    }},
+        FrameChange{"OnePixelInEveryRow", 70,
+                    [](std::vector<uint16_t> &p, int w, int h) {
+                        for (int y = 0; y < h; y++)
+                            Flip(p, w, y * 13 % w, y);
+                    }},
+        FrameChange{"MoreRunsThanRectangles", 70,
+                    [](std::vector<uint16_t> &p, int w, int h) {
+                        for (int y = 1; y < h; y += 3)
+                            Flip(p, w, (y * 29) % w, y);
+                    }},
+        FrameChange{"EveryPixel", 70,
+                    [](std::vector<uint16_t> &p, int, int) {
+                        for (uint16_t &v : p)
+                            v = (uint16_t)~v;
+                    }},
+        FrameChange{"OnePixelWideFrame", 1,
+                    [](std::vector<uint16_t> &p, int w, int) { Flip(p, w, 0, 77); }}),
+    [](const ::testing::TestParamInfo<FrameChange> &info) { return std::string(info.param.name); });
+
 TEST_F(PresentTest, AWholeFactorEnlargementStaysSharp)
 {
     ASSERT_TRUE(OpenPresenter(sdl, 512, 384));
@@ -183,6 +275,32 @@ TEST_F(PresentTest, AnotherShapeKeepsItsShapeBetweenBlackBars)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(width, 300);
     EXPECT_EQ(shown[299 * (pitch / 2) + 299], 0x07E0);
+}
+
+// At its own size a frame sends only what changed, so a window that may have lost its picture
+// must be sent the whole of the next one: here the window's pixels are spoilt behind the
+// presenter's back, which the same frame does not mend until the window is exposed.
+TEST_F(PresentTest, AnExposedWindowIsSentTheWholeFrameAgain)
+{
+    SDL_Surface *surface = SDL_GetWindowSurface(sdl);
+    if (SDL_GetRenderer(sdl) != nullptr || surface == nullptr)
+        GTEST_SKIP() << "frames go through a renderer here";
+    ASSERT_TRUE(OpenPresenter(sdl, 1024, 768));
+    ASSERT_TRUE(PresentFrame(MakeFrame(1024, 768, [](int x, int y) { return (x ^ y) & 4; }), nullptr));
+    std::vector<Uint32> shown = Screen();
+    SDL_Rect spoilt = {100, 200, 300, 2};
+    SDL_FillRect(surface, &spoilt, SDL_MapRGB(surface->format, 255, 0, 0));
+    ASSERT_TRUE(PresentFrame(frame, nullptr));
+    ASSERT_NE(Screen(), shown) << "an unchanged frame is sent again whole";
+
+    SDL_Event exposed = {};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(sdl);
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    TakeMessages();
+    ASSERT_TRUE(PresentFrame(frame, nullptr));
+    EXPECT_EQ(Screen(), shown);
 }
 
 TEST_F(PresentTest, RefusesASecondPresenterAndFramesOfAnotherSize)

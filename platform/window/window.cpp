@@ -53,6 +53,8 @@ int madeWidth = 0;
 int madeHeight = 0;
 // The display name shown when it cannot be opened.
 char displayProblem[256];
+// Counts what may have lost or replaced the picture in the window (see WindowPictureChanges).
+unsigned long pictureChanges = 0;
 
 // A window smaller than this shows a picture too small to play.
 const int SMALLEST_SIDE = 160;
@@ -79,6 +81,15 @@ LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
     return window.proc(HandleOf(&window), message, wParam, lParam);
 }
 
+// Focus and the pointer coming and going leave the picture as it was; any other change to the
+// window (exposed, resized, shown again, moved) may not.
+bool MayLosePicture(Uint8 event)
+{
+    return event != SDL_WINDOWEVENT_FOCUS_GAINED && event != SDL_WINDOWEVENT_FOCUS_LOST &&
+           event != SDL_WINDOWEVENT_ENTER && event != SDL_WINDOWEVENT_LEAVE &&
+           event != SDL_WINDOWEVENT_TAKE_FOCUS && event != SDL_WINDOWEVENT_CLOSE;
+}
+
 // Turns the desktop's window events into the messages a Windows program would get, and drops
 // the input events: the devices read SDL's own state, so the queue must not grow with them.
 void PumpDesktopEvents()
@@ -100,6 +111,8 @@ void PumpDesktopEvents()
             PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
         else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
             window.needsPaint = true;
+        if (MayLosePicture(event.window.event))
+            pictureChanges++;
     }
     // The player's own keys: the game never looks at F11 or F12, and Escape only when its
     // input comes from the keyboard.
@@ -132,6 +145,11 @@ void SetIcon(SDL_Window *sdl)
 }
 
 } // namespace
+
+unsigned long WindowPictureChanges(void)
+{
+    return pictureChanges;
+}
 
 SDL_Window *SdlWindowOf(HWND handle)
 {
@@ -411,6 +429,8 @@ bool IsFullScreen(void)
 
 bool CoverDesktop(SDL_Window *sdl, bool cover)
 {
+    // The new size's events come with the next pump, maybe after the next frame is shown.
+    pictureChanges++;
     if (cover && !Covers(sdl) && beenAWindow) {
         SDL_GetWindowPosition(sdl, &placeBeforeCover.x, &placeBeforeCover.y);
         SDL_GetWindowSize(sdl, &placeBeforeCover.w, &placeBeforeCover.h);

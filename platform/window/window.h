@@ -11,6 +11,9 @@ SDL_Window *SdlWindowOf(HWND window);
 HWND TheWindow(void);
 // True when SDL runs a driver that shows nothing (dummy or offscreen).
 bool IsInvisibleVideo(void);
+// Goes up whenever the window may have lost the picture it showed (exposed, resized, shown
+// again): what was sent to it before then must be sent again.
+unsigned long WindowPictureChanges(void);
 
 // From the host table: SDL's dummy drivers, who hears the screenshot key, and whether the real
 // Escape key closes the window (when the game's input comes from elsewhere).
