@@ -75,31 +75,36 @@ static inline Pixel16 PackWord555(uint32_t word)
     return (Pixel16)(((word >> 9) & 0x7C00) | ((word >> 6) & 0x03E0) | ((word >> 3) & 0x001F));
 }
 
-// A whole background is most of the start-up's picture work, so each pixel is read as one
-// four-byte word (the last one byte by byte, not to read past the row).
+// A whole background is most of the start-up's picture work, so pixels are taken four at a
+// time from three four-byte words, twelve bytes read at once: a quarter less time than a word
+// for each pixel. The last few go byte by byte, not to read past the row.
+template <Pixel16 (*Pack)(uint32_t)>
+static void ConvertRow24(const BYTE *source, Pixel16 *dest, int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint32_t words[3];
+        memcpy(words, source + 3 * i, sizeof words);
+        // Pixels 0 and 1 in the first six bytes, 2 and 3 in the last six.
+        uint64_t first = words[0] | (uint64_t)words[1] << 32;
+        uint64_t last = words[1] >> 16 | (uint64_t)words[2] << 16;
+        dest[i] = Pack((uint32_t)first);
+        dest[i + 1] = Pack((uint32_t)(first >> 24));
+        dest[i + 2] = Pack((uint32_t)last);
+        dest[i + 3] = Pack((uint32_t)(last >> 24));
+    }
+    for (; i < count; i++)
+        dest[i] = Pack((uint32_t)source[3 * i] | (uint32_t)source[3 * i + 1] << 8 |
+                       (uint32_t)source[3 * i + 2] << 16);
+}
+
 static void Convert24(const BYTE *source, Pixel16 *dest, int count)
 {
     // Only a display reporting 15 bits uses 5.5.5; a failed query (0) gets 5.6.5 as logged.
-    int layout555 = pixelBits == 15;
-    int words = count > 0 ? count - 1 : 0;
-    uint32_t word = 0;
-    if (layout555) {
-        for (int i = 0; i < words; i++) {
-            memcpy(&word, source + 3 * i, sizeof word);
-            dest[i] = PackWord555(word);
-        }
-    } else {
-        for (int i = 0; i < words; i++) {
-            memcpy(&word, source + 3 * i, sizeof word);
-            dest[i] = PackWord565(word);
-        }
-    }
-    for (int i = words; i < count; i++) {
-        int blue = source[3 * i];
-        int green = source[3 * i + 1];
-        int red = source[3 * i + 2];
-        dest[i] = layout555 ? Pack555(red, green, blue) : Pack565(red, green, blue);
-    }
+    if (pixelBits == 15)
+        ConvertRow24<PackWord555>(source, dest, count);
+    else
+        ConvertRow24<PackWord565>(source, dest, count);
 }
 
 // The rows of a 24-bit file, read a few at a time and each converted straight into its place

@@ -299,6 +299,33 @@ TEST_F(BmpTest, AWide24BitPictureReadInPiecesPutsEveryRowInItsPlace)
                 << "at " << x << "," << row;
 }
 
+// Pixels are converted four at a time and the rest one by one: every width from one to nine,
+// in both layouts, must give each pixel its own colour.
+TEST_F(BmpTest, Every24BitRowWidthKeepsEachPixelsColour)
+{
+    for (int bits : {16, 15})
+        for (int width = 1; width <= 9; width++) {
+            pixelBits = bits;
+            BmpLayout b;
+            b.width = width;
+            b.height = 2;
+            b.bits = 24;
+            for (int i = 0; i < width * 2 * 3; i++)
+                b.pixels.push_back((uint8_t)(37 * i + 11));
+            b.sizeImage = (uint32_t)b.pixels.size();
+            std::string name = "width" + std::to_string(width) + ".bmp";
+            ASSERT_EQ(1, ReadBmp(&image, folder.Write(name, BmpBytes(b)).c_str()));
+            for (int row = 0; row < 2; row++)
+                for (int x = 0; x < width; x++) {
+                    const uint8_t *c = &b.pixels[((1 - row) * width + x) * 3];
+                    Pixel16 want = bits == 15 ? Pack555(c[2], c[1], c[0]) : Pack565(c[2], c[1], c[0]);
+                    ASSERT_EQ(want, PixelAt(image, x, row))
+                        << bits << " bits, width " << width << ", at " << x << "," << row;
+                }
+            FreeBmp(&image);
+        }
+}
+
 TEST_F(BmpTest, PixelsAreFoundFromTheEndPastAnyGap)
 {
     BmpLayout b;
