@@ -183,7 +183,9 @@ static const char *DisplayName(void)
 bool OpenWindowSystem(const char **why)
 {
     if (headlessRun) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // Offscreen rather than dummy: this SDL's dummy driver also opens udev and reads every
+        // input device (a millisecond), for input a headless run never takes.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     // Set but empty is unset, to SDL and here: no display must not mean an invisible run.
