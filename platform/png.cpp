@@ -1,59 +1,29 @@
-// png.cpp -- encodes screenshots as PNG through SDL2_image, into memory for the caller to write
-#include <SDL.h>
-#include <SDL_image.h>
+// png.cpp -- encodes screenshots as PNG through libpng, into memory for the caller to write
+#include <png.h>
 
 #include "platform/host.h"
-
-// SDL_image writes through an SDL_RWops; this one appends to a byte vector.
-static size_t SDLCALL AppendBytes(SDL_RWops *stream, const void *bytes, size_t size, size_t count)
-{
-    auto *out = static_cast<std::vector<uint8_t> *>(stream->hidden.unknown.data1);
-    const uint8_t *from = static_cast<const uint8_t *>(bytes);
-    out->insert(out->end(), from, from + size * count);
-    return count;
-}
-
-// Only "where am I" is ever asked of a stream being written from start to end.
-static Sint64 SDLCALL TellBytes(SDL_RWops *stream, Sint64 offset, int whence)
-{
-    auto *out = static_cast<std::vector<uint8_t> *>(stream->hidden.unknown.data1);
-    if (offset != 0 || (whence != RW_SEEK_CUR && whence != RW_SEEK_END))
-        return SDL_SetError("a PNG being written cannot seek");
-    return (Sint64)out->size();
-}
-
-static Sint64 SDLCALL SizeOfBytes(SDL_RWops *stream)
-{
-    return (Sint64) static_cast<std::vector<uint8_t> *>(stream->hidden.unknown.data1)->size();
-}
-
-static int SDLCALL CloseBytes(SDL_RWops *stream)
-{
-    SDL_FreeRW(stream);
-    return 0;
-}
 
 bool EncodePng(const uint8_t *rgb, int width, int height, std::vector<uint8_t> *png,
                std::string *why)
 {
     png->clear();
-    SDL_Surface *picture = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t *>(rgb), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
-    SDL_RWops *stream = picture ? SDL_AllocRW() : nullptr;
-    if (!stream) {
-        *why = SDL_GetError();
-        SDL_FreeSurface(picture);
-        return false;
+    png_image picture = {};
+    picture.version = PNG_IMAGE_VERSION;
+    picture.width = (png_uint_32)width;
+    picture.height = (png_uint_32)height;
+    picture.format = PNG_FORMAT_RGB;
+    // Asked once for the size, then written into a buffer of that size.
+    png_alloc_size_t size = 0;
+    if (width > 0 && height > 0 &&
+        png_image_write_to_memory(&picture, nullptr, &size, 0, rgb, width * 3, nullptr)) {
+        png->resize(size);
+        if (png_image_write_to_memory(&picture, png->data(), &size, 0, rgb, width * 3, nullptr)) {
+            png->resize(size);
+            return true;
+        }
     }
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = png;
-    stream->write = AppendBytes;
-    stream->seek = TellBytes;
-    stream->size = SizeOfBytes;
-    stream->close = CloseBytes;
-    bool encoded = IMG_SavePNG_RW(picture, stream, 1) == 0;
-    if (!encoded)
-        *why = IMG_GetError();
-    SDL_FreeSurface(picture);
-    return encoded;
+    *why = picture.warning_or_error ? picture.message : "no picture to write";
+    png_image_free(&picture);
+    png->clear();
+    return false;
 }

@@ -1,6 +1,6 @@
 // window.cpp -- the window class, the one SDL window and the thread's message queue
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,6 +60,7 @@ unsigned long pictureChanges = 0;
 const int SMALLEST_SIDE = 160;
 // The program's icon, drawn by the project; a run without it simply has none.
 const char ICON_FILE[] = "image/icon.png";
+const png_uint_32 MAX_ICON_SIDE = 1024;
 
 // Stock handles only need to be distinct and non-null; nothing reads through them.
 char iconObject;
@@ -135,11 +136,28 @@ void SetIcon(SDL_Window *sdl)
     std::string path = FindDataFile(ICON_FILE);
     if (access(path.c_str(), F_OK) != 0)
         return;
-    SDL_Surface *icon = IMG_Load(path.c_str());
-    if (!icon) {
-        std::fprintf(stderr, "zaf: %s: %s; the window has no icon\n", ICON_FILE, IMG_GetError());
+    png_image picture = {};
+    picture.version = PNG_IMAGE_VERSION;
+    bool read = png_image_begin_read_from_file(&picture, path.c_str()) != 0;
+    // An icon is small; a header claiming more is a damaged file, not a picture to allocate.
+    if (read && (picture.width > MAX_ICON_SIDE || picture.height > MAX_ICON_SIDE)) {
+        png_image_free(&picture);
+        std::fprintf(stderr, "zaf: %s: larger than %ux%u; the window has no icon\n", ICON_FILE,
+                     (unsigned)MAX_ICON_SIDE, (unsigned)MAX_ICON_SIDE);
         return;
     }
+    picture.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(read ? PNG_IMAGE_SIZE(picture) : 0);
+    if (!read || !png_image_finish_read(&picture, nullptr, pixels.data(), 0, nullptr)) {
+        std::fprintf(stderr, "zaf: %s: %s; the window has no icon\n", ICON_FILE, picture.message);
+        png_image_free(&picture);
+        return;
+    }
+    SDL_Surface *icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), (int)picture.width, (int)picture.height, 32, (int)picture.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr)
+        return;
     SDL_SetWindowIcon(sdl, icon);
     SDL_FreeSurface(icon);
 }

@@ -1,6 +1,6 @@
 // png_test.cpp -- screenshots by file name: PNG or BMP, the same pixels in either
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -54,11 +54,18 @@ TEST(Screenshots, PngAndBmpHoldTheSamePixels)
         << error;
     ASSERT_TRUE(WriteScreenshot(base + ".bmp", pixels.data(), WIDTH, HEIGHT, WIDTH * 2, &error))
         << error;
-    SDL_Surface *png = IMG_Load((base + ".png").c_str());
+    png_image png = {};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, (base + ".png").c_str())) << png.message;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) << png.message;
+    SDL_Surface *pngRgb = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), (int)png.width,
+                                                             (int)png.height, 24,
+                                                             (int)png.width * 3,
+                                                             SDL_PIXELFORMAT_RGB24);
     SDL_Surface *bmp = SDL_LoadBMP((base + ".bmp").c_str());
-    ASSERT_NE(nullptr, png) << IMG_GetError();
     ASSERT_NE(nullptr, bmp) << SDL_GetError();
-    SDL_Surface *pngRgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGB24, 0);
     SDL_Surface *bmpRgb = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_RGB24, 0);
     ASSERT_EQ(WIDTH, pngRgb->w);
     ASSERT_EQ(HEIGHT, pngRgb->h);
@@ -75,7 +82,6 @@ TEST(Screenshots, PngAndBmpHoldTheSamePixels)
     EXPECT_EQ(0, differ);
     SDL_FreeSurface(pngRgb);
     SDL_FreeSurface(bmpRgb);
-    SDL_FreeSurface(png);
     SDL_FreeSurface(bmp);
     unlink((base + ".png").c_str());
     unlink((base + ".bmp").c_str());

@@ -268,27 +268,37 @@ TEST_F(DesktopTest, F11ComesBackToTheWindowsPlaceAndSize)
 
 TEST_F(DesktopTest, TheWindowCarriesTheIconWhenThereIsOne)
 {
-    // The pictures without the project's own icon, then with one of another size.
+    // The pictures without the project's own icon, then with a damaged one, then with one of
+    // another size.
     std::string copy = "cp -r " + SourceDir() + "/image " + dir + "/ && rm -f " + dir +
                        "/image/icon.png";
     ASSERT_EQ(0, std::system(copy.c_str()));
-    for (bool withIcon : {false, true}) {
-        if (withIcon) {
-            std::string draw = "convert -size 32x32 xc:orange " + dir + "/image/icon.png";
-            ASSERT_EQ(0, std::system(draw.c_str()));
-        }
+    struct IconCase {
+        const char *name;
+        std::string make;
+        const char *property;
+        const char *said;
+    };
+    std::string icon = dir + "/image/icon.png";
+    const IconCase cases[] = {
+        {"none", "true", "not found", ""},
+        {"damaged", "head -c 40 " + SourceDir() + "/image/icon.png > " + icon, "not found",
+         "the window has no icon"},
+        {"32x32", "convert -size 32x32 xc:orange " + icon, "Icon (32 x 32)", ""},
+    };
+    for (const IconCase &c : cases) {
+        ASSERT_EQ(0, std::system(c.make.c_str())) << c.name;
         Game game(&server, {"--window"}, dir);
-        ASSERT_GT(Start(game).width, 0);
-        std::string icon =
+        ASSERT_GT(Start(game).width, 0) << c.name;
+        std::string property =
             CommandOutput(server, "xprop -id " + windowId + " _NET_WM_ICON | head -c 60");
-        if (withIcon) {
-            EXPECT_NE(std::string::npos, icon.find("Icon (32 x 32)")) << icon;
-        } else {
-            EXPECT_NE(std::string::npos, icon.find("not found")) << icon;
-        }
+        EXPECT_NE(std::string::npos, property.find(c.property)) << c.name << ": " << property;
         game.Signal(SIGTERM);
-        EXPECT_EQ(0, game.WaitExit(3000));
-        EXPECT_EQ("", game.Stderr()) << "no word about an icon that is not there";
+        EXPECT_EQ(0, game.WaitExit(3000)) << c.name;
+        if (*c.said)
+            EXPECT_NE(std::string::npos, game.Stderr().find(c.said)) << c.name << ": " << game.Stderr();
+        else
+            EXPECT_EQ("", game.Stderr()) << c.name << ": no word about the icon";
     }
 }
 
