@@ -122,7 +122,8 @@ for size in 1024x768 1920x1080 2560x1440; do
 done
 
 # The steps of the heaviest frame the game can draw, each timed in frame order on one back
-# surface, and presenting under Xvfb at its own size.
+# surface (its explosions playing on, its cursor moving), and presenting under Xvfb at its own
+# size.
 echo
 echo "display benchmark, headless (150 trails of 1536 points, 30 explosions):"
 "$build/platform/bench/display_bench" --benchmark_filter='BM_Memcpy$|BM_Frame' \
@@ -131,7 +132,8 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2> /dev/null & e
 read -r _ xpid <&3
 read -r display <&3 || true
 echo
-echo "display benchmark, shown on Xvfb 1024x768:"
+echo "display benchmark, shown on Xvfb 1024x768; then presenting alone, frames differing in"
+echo "0, 48 or all 768 rows:"
 DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$build/platform/bench/display_bench" \
-    --benchmark_filter='BM_Memcpy$|BM_Frame' --benchmark_repetitions=3 2> /dev/null |
-    sed -n '/^step, in frame order/,$p'
+    --benchmark_filter='BM_Memcpy$|BM_Frame|BM_PresentChangedRows' \
+    --benchmark_repetitions=3 2> /dev/null | sed -n '/^step, in frame order/,$p'

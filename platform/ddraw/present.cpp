@@ -241,7 +241,7 @@ static bool DrawWithRenderer(const SDL_Surface *frame)
 // The frame at its own size into 8.8.8 pixels at out: in play a frame differs from the one
 // before in a few dozen short runs (the trails' heads, the explosions, the cursor), and
 // converting and sending the whole of it each time cost five times a copy of the frame. So the
-// rows are compared with the frame last sent, only the changed part of each is converted, and
+// rows are compared with the frame last sent, only the pieces that changed are converted, and
 // only rectangles around the runs of changed rows go to the window system. A frame with no
 // change sends nothing at all.
 static bool SendChangedRows(const SDL_Surface *frame, SDL_Surface *out)
