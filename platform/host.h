@@ -11,7 +11,8 @@
 
 // Every field may stay empty: the desktop, its devices and the system's clock are then used.
 struct HostTable {
-    // SDL's dummy video and audio drivers: nothing is shown or heard; frames are still made.
+    // SDL's offscreen video and dummy audio drivers: nothing is shown or heard; frames are still
+    // made.
     bool headless = false;
     // Start in a 1024x768 window instead of covering the desktop.
     bool windowed = false;

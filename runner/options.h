@@ -8,7 +8,7 @@
 
 struct RunOptions {
     bool windowed = false;    // a 1024x768 window instead of covering the desktop
-    bool headless = false;    // SDL's dummy video and audio drivers: nothing shown or heard
+    bool headless = false;    // SDL's offscreen video and dummy audio: nothing shown or heard
     bool integer = false;     // enlarge by whole factors only, with black borders
     std::string recordPath;   // write a demo of this run here
     std::string replayPath;   // take the input snapshots from this demo
