@@ -9,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    UseLargePages();
     RunOptions options;
     std::string error;
     std::string out;
