@@ -19,7 +19,8 @@ static const size_t HEAP_STEP = 8u << 20;
 static const int HEAP_BLOCKS_UP_TO = 32 << 20;
 
 // The block that holds the heap's part below its first 2 MB page, for the life of the program.
-static void *heapBelowLargePages = nullptr;
+// Nothing reads it: volatile, or the compiler would drop the allocation as unused.
+static void *volatile heapBelowLargePages = nullptr;
 
 // Asks for 2 MB pages over the whole 2 MB pages between from and to; nothing when there are none.
 static void AdviseLargePages(const void *from, const void *to)
@@ -45,12 +46,13 @@ void UseLargePages(void)
     if (first == nullptr)
         return;
     AdviseLargePages(first, sbrk(0));
+    uintptr_t start = (uintptr_t)first;
     free(first);
     // Below the first whole 2 MB page the heap stays in small pages; a block that is never
     // freed takes that part, so that the large blocks to come are cut from above it. Never
     // touched, it costs no memory.
-    uintptr_t above = ((uintptr_t)first + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-    size_t below = above - (uintptr_t)first;
+    uintptr_t above = (start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    size_t below = above - start;
     if (below > 2 * sizeof(size_t))
         heapBelowLargePages = malloc(below - 2 * sizeof(size_t));
 }
