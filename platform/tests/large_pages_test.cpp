@@ -41,6 +41,8 @@ bool AdvisedLarge(const void *address)
 
 TEST(LargePages, TheTablesAndAPictureSizedBlockAreAdvised)
 {
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "this kernel has no 2 MB pages to advise";
     UseLargePages();
     const char *middle = table + sizeof table / 2;
     EXPECT_TRUE(AdvisedLarge(middle)) << FlagsAt(middle);
