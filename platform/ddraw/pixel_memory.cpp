@@ -28,7 +28,7 @@ static void *MapPixels(size_t bytes)
     if (mapped == MAP_FAILED)
         return nullptr;
     uintptr_t start = (uintptr_t)mapped;
-    uintptr_t aligned = (start + HUGE_PAGE - 1) & ~(uintptr_t)(HUGE_PAGE - 1);
+    uintptr_t aligned = RoundToHugePages(start);
     if (aligned > start)
         munmap(mapped, aligned - start);
     munmap((void *)(aligned + bytes), start + HUGE_PAGE - aligned);

@@ -277,13 +277,13 @@ static bool DrawOnWindowSurface(const SDL_Surface *frame)
     if (out == nullptr)
         return false;
     Uint32 format = out->format->format;
-    bool ownSize = out->w == frameWidth && out->h == frameHeight;
-    if (ownSize && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888))
+    bool eightBitChannels = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    if (eightBitChannels && out->w == frameWidth && out->h == frameHeight)
         return SendChangedRows(frame, out);
     sentValid = false;
     int factor = 1;
     SDL_Rect fit = PlaceFrame(out->w, out->h, &factor);
-    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    if (eightBitChannels) {
         // The bars are drawn every time: a surface made anew after a resize holds anything.
         SDL_Rect bars[4] = {{0, 0, out->w, fit.y},
                             {0, fit.y + fit.h, out->w, out->h - fit.y - fit.h},
