@@ -1,7 +1,7 @@
 // host.cpp -- hands the host table out to the services, each of which keeps its own part
 #include "platform/host.h"
 
-#include "platform/ddraw/present.h"
+#include "platform/video/present.h"
 #include "platform/dinput/source.h"
 #include "platform/kernel/kernel.h"
 #include "platform/window/window.h"

@@ -60,7 +60,7 @@ best() {
 cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"; }
 
 # The benchmark's own summary line: "BM_Memcpy <microseconds> 1.00".
-memcpy_ns=$("$build/platform/bench/display_bench" --benchmark_filter='BM_Memcpy$' \
+memcpy_ns=$("$build/bench/display_bench" --benchmark_filter='BM_Memcpy$' \
     --benchmark_repetitions=5 2> /dev/null |
     awk '$1 == "BM_Memcpy" && NF == 3 { printf "%d", $2 * 1000 }')
 
@@ -126,7 +126,7 @@ done
 # size.
 echo
 echo "display benchmark, headless (150 trails of 1536 points, 30 explosions):"
-"$build/platform/bench/display_bench" --benchmark_filter='BM_Memcpy$|BM_Frame' \
+"$build/bench/display_bench" --benchmark_filter='BM_Memcpy$|BM_Frame' \
     --benchmark_repetitions=3 2> /dev/null | sed -n '/^step, in frame order/,$p'
 exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2> /dev/null & echo "pid $!")
 read -r _ xpid <&3
@@ -134,6 +134,6 @@ read -r display <&3 || true
 echo
 echo "display benchmark, shown on Xvfb 1024x768; then presenting alone, frames differing in"
 echo "0, 48 or all 768 rows:"
-DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$build/platform/bench/display_bench" \
+DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$build/bench/display_bench" \
     --benchmark_filter='BM_Memcpy$|BM_Frame|BM_PresentChangedRows' \
     --benchmark_repetitions=3 2> /dev/null | sed -n '/^step, in frame order/,$p'

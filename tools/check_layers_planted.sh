@@ -31,7 +31,7 @@ plant display/bmp.cpp '#include "platform/host.h"'
 plant audio/sound.cpp '#include "runner/options.h"'
 plant runner/run.cpp '#include <SDL.h>'
 plant runner/record.cpp '#include "platform/window/window.h"'
-plant platform/ddraw/present.cpp '#include "runner/screenshot.h"'
+plant platform/video/present.cpp '#include "runner/screenshot.h"'
 
 # And the tree as it is passes.
 sh "$root/tools/check_layers.sh" "$root" > /dev/null || { echo "the tree itself fails the check"; status=1; }

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "platform/ddraw/objects.h"
-#include "platform/ddraw/present.h"
+#include "platform/video/present.h"
 #include "platform/window/window.h"
 #include "platform/seam.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/ddraw/lanes.h"
+#include "platform/video/lanes.h"
 
 // A branch per pixel costs more than the copy itself on pictures with scattered keyed pixels, so
 // each pixel is chosen with a mask: all ones where the source is the key, keeping the destination.

@@ -6,7 +6,7 @@
 
 #include "platform/ddraw/objects.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ddraw/present.h"
+#include "platform/video/present.h"
 
 SurfaceObject *NewSurface(int width, int height, int bits, DWORD caps)
 {

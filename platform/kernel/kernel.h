@@ -16,3 +16,10 @@ void ConfigureDataPath(const char *builtIn);
 std::string FindDataFile(const char *fileName);
 // Says on stderr where a relative name was looked for and not found.
 void ReportDataFileMissing(const char *fileName);
+
+// SIGHUP and SIGQUIT, from OpenWindowSystem to CloseWindowSystem, only mark that the game should
+// end; the event pump asks the window to close.
+void CatchEndSignals(void);
+void ReleaseEndSignals(void);
+bool EndSignalled(void);
+void ForgetEndSignal(void);

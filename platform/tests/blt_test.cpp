@@ -7,7 +7,7 @@
 #include "platform/ddraw.h"
 #include "platform/wingdi.h"
 #include "platform/ddraw/keyed_copy.h"
-#include "platform/ddraw/lanes.h"
+#include "platform/video/lanes.h"
 #include "tests/support/test_window.h"
 
 namespace {

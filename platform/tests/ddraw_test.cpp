@@ -9,7 +9,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/com/com_object.h"
-#include "platform/ddraw/present.h"
+#include "platform/video/present.h"
 #include "platform/seam.h"
 #include "tests/support/test_window.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ddraw/changed_rows.h"
-#include "platform/ddraw/lanes.h"
-#include "platform/ddraw/present.h"
-#include "platform/ddraw/scale.h"
+#include "platform/video/changed_rows.h"
+#include "platform/video/lanes.h"
+#include "platform/video/present.h"
+#include "platform/video/scale.h"
 #include "tests/support/test_window.h"
 
 namespace {

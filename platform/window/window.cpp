@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ddraw/present.h"
+#include "platform/video/present.h"
 #include "platform/gdi/gdi.h"
 #include "platform/host.h"
 #include "platform/kernel/kernel.h"

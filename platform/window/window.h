@@ -26,10 +26,3 @@ bool CoverDesktop(SDL_Window *window, bool cover);
 bool ToggleFullScreen(void);
 // True while the program's window covers the desktop.
 bool IsFullScreen(void);
-
-// SIGHUP and SIGQUIT, from OpenWindowSystem to CloseWindowSystem, only mark that the game should
-// end; the event pump asks the window to close (end_signals.cpp).
-void CatchEndSignals(void);
-void ReleaseEndSignals(void);
-bool EndSignalled(void);
-void ForgetEndSignal(void);

@@ -1,11 +1,11 @@
 // changed_rows.cpp -- converts only what changed in a frame since the one sent before it
-#include "platform/ddraw/changed_rows.h"
+#include "platform/video/changed_rows.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "platform/ddraw/scale.h"
+#include "platform/video/scale.h"
 
 // Pixels compared at a time when looking for what changed in a row.
 #define CHANGE_STEP 32

@@ -1,7 +1,7 @@
 // end_signals.cpp -- a hang-up or a quit from the terminal ends the game through its loop
 #include <signal.h>
 
-#include "platform/window/window.h"
+#include "platform/kernel/kernel.h"
 
 // SDL turns SIGINT and SIGTERM into SDL_QUIT and so into WM_CLOSE. SIGHUP and SIGQUIT would
 // otherwise end the process at once, cutting a recording short and leaving the display as it

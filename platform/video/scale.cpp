@@ -1,7 +1,7 @@
 // scale.cpp -- 5.6.5 frames to 8.8.8 on the CPU: the exact expansion and the sharp enlargement
-#include "platform/ddraw/scale.h"
+#include "platform/video/scale.h"
 
-#include "platform/ddraw/lanes.h"
+#include "platform/video/lanes.h"
 
 #include <cmath>
 #include <cstring>

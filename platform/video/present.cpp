@@ -1,13 +1,13 @@
 // present.cpp -- shows frames on the window, sharp at any desktop size, by the GPU when there is one
-#include "platform/ddraw/present.h"
+#include "platform/video/present.h"
 
 #include <SDL.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/ddraw/changed_rows.h"
-#include "platform/ddraw/scale.h"
+#include "platform/video/changed_rows.h"
+#include "platform/video/scale.h"
 #include "platform/window/window.h"
 
 // The window frames are shown on; null while no presenter is open.
