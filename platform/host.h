@@ -61,6 +61,11 @@ void RequestClose(void);
 // pages, each first touched at a twentieth of the cost of 512 small ones.
 void UseLargePages(void);
 
+// Opens path for reading without waiting on a FIFO with no writer or a device: anything but a
+// regular file is refused before a byte is read. The descriptor (blocking again), or -1 with
+// errno saying why: the system's reason, EISDIR for a directory, ENODEV for any other kind.
+int OpenRegularFile(const char *path);
+
 // The user's own data folder by the XDG rules: $XDG_DATA_HOME, or else $HOME/.local/share,
 // each only when absolute; empty when there is neither.
 std::string UserDataHome(void);
