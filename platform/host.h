@@ -55,10 +55,6 @@ DWORD SystemTickCount(void);
 // Asks the program's window to close, as the desktop's close button does; once is enough.
 void RequestClose(void);
 
-// Before anything else: large fresh memory (the game's tables, picture buffers) comes in 2 MB
-// pages, each first touched at a twentieth of the cost of 512 small ones.
-void UseLargePages(void);
-
 // The user's own data folder by the XDG rules: $XDG_DATA_HOME, or else $HOME/.local/share,
 // each only when absolute; empty when there is neither.
 std::string UserDataHome(void);
