@@ -57,10 +57,6 @@ DWORD SystemTickCount(void);
 // Asks the program's window to close, as the desktop's close button does; once is enough.
 void RequestClose(void);
 
-// Before anything else: large fresh memory (the game's tables, picture buffers) comes in 2 MB
-// pages, each first touched at a twentieth of the cost of 512 small ones.
-void UseLargePages(void);
-
 // Opens path for reading without waiting on a FIFO with no writer or a device: anything but a
 // regular file is refused before a byte is read. The descriptor (blocking again), or -1 with
 // errno saying why: the system's reason, EISDIR for a directory, ENODEV for any other kind.
