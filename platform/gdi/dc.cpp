@@ -113,7 +113,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
         return FALSE;
     if (rendered == nullptr)
         return TRUE;
-    SDL_Surface *target = context->surface->pixels;
+    SDL_Surface *target = PixelsOf(context->surface);
     SDL_Rect place = {x, y, rendered->w, rendered->h};
     if (context->backgroundMode == OPAQUE) {
         SDL_Rect cell = place;
