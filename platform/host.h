@@ -66,6 +66,10 @@ int OpenRegularFile(const char *path);
 // each only when absolute; empty when there is neither.
 std::string UserDataHome(void);
 
+// count 5.6.5 pixels as 8-bit red, green, blue triples in rgb (3 * count bytes), each channel
+// exactly as the window shows it: round(v * 255 / max), so white is 255, 255, 255.
+void ExpandRgbRow(const uint16_t *pixels, uint8_t *rgb, int count);
+
 // A picture of 8-bit red, green, blue triples, row by row from the top, as a whole PNG file's
 // bytes in *png. False with the reason in *why.
 bool EncodePng(const uint8_t *rgb, int width, int height, std::vector<uint8_t> *png,
