@@ -46,8 +46,8 @@ TTF_Font *FaceOf(HFONT font)
     return record ? record->face : nullptr;
 }
 
-// The first call into fontconfig reads its whole configuration and every font folder's cache:
-// some 7 ms here, the largest piece of a start-up. Begun as the window system opens, it runs
+// The first call into fontconfig reads its whole configuration and every font folder's cache,
+// one of the largest pieces of a start-up. Begun as the window system opens, it runs
 // beside SDL's start instead of holding up the game's first font. A future, not a thread
 // object, so that leaving early never finds a thread still joinable.
 static std::future<FcBool> fontSearchReady;

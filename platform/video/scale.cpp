@@ -93,7 +93,7 @@ WIDE_LANES void Expand565Wide(const uint16_t *source, uint32_t *dest, int count)
 
 // Without a GPU this expansion is most of showing a frame, and the processor's arithmetic
 // rather than its memory is what holds it back: sixteen lanes where the processor has them
-// take half the time of eight.
+// do twice the work of eight in each step.
 void Expand565(const uint16_t *source, uint32_t *dest, int count)
 {
     if (RunsWideLanes())
