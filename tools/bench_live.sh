@@ -54,7 +54,8 @@ for zaf in "$@"; do
     appear "$work/b.bmp" "$pid" || { cat "$work/stderr" >&2; exit 1; }
     cpu1=$(cpu "$pid")
     t1=$(date +%s%N)
-    sleep $(awk -v s="$seconds" -v ns=$(($(date +%s%N) - start)) 'BEGIN { r = s - ns / 1e9; print (r > 0 ? r : 0) }')
+    sleep $(awk -v s="$seconds" -v ns=$(($(date +%s%N) - start)) \
+        'BEGIN { r = s - ns / 1e9; print (r > 0 ? r : 0) }')
     kill -TERM "$pid"
     wait "$pid" || true
     frames=$(grep -cv '^\(#\|zaf-demo\|start-tick\|$\)' "$work/live.dem" || true)

@@ -33,7 +33,8 @@ outside=$(printf '%s\n' "$contents" | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || { echo "FAIL $deb writes outside /usr: $outside"; failed=1; }
 depends=$(dpkg-deb --field "$deb" Depends)
 for package in fonts-liberation libsdl2-2.0-0 libsdl2-ttf-2.0-0; do
-    printf '%s\n' "$depends" | grep -q "$package" || { echo "FAIL Depends lacks $package: $depends"; failed=1; }
+    printf '%s\n' "$depends" | grep -q "$package" ||
+        { echo "FAIL Depends lacks $package: $depends"; failed=1; }
 done
 if command -v lintian > /dev/null; then
     lintian --fail-on error,warning,info --info "$deb" || { echo "FAIL lintian"; failed=1; }

@@ -1,4 +1,4 @@
-// keyed_copy.cpp -- the colour-keyed copy and the fill, branch-free so that a whole background costs about a memcpy
+// keyed_copy.cpp -- the colour-keyed copy and the fill, branch-free to cost about a memcpy
 #include "platform/ddraw/keyed_copy.h"
 
 #include <cstring>

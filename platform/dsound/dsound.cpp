@@ -1,4 +1,4 @@
-// dsound.cpp -- the DirectSound object: the default audio output, opened through SDL and kept silent
+// dsound.cpp -- the DirectSound object: the default audio output, opened through SDL, kept silent
 #include <SDL.h>
 
 #include <cctype>

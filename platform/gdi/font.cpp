@@ -201,7 +201,8 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWO
     for (FontRecord &candidate : fonts)
         if (!candidate.used && record == nullptr)
             record = &candidate;
-    if (record == nullptr || height < -MAX_CELL || height > MAX_CELL || width < 0 || width > MAX_CELL)
+    if (record == nullptr || height < -MAX_CELL || height > MAX_CELL || width < 0 ||
+        width > MAX_CELL)
         return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0)
         return nullptr;

@@ -69,7 +69,8 @@ std::string FindDataFile(const char *fileName)
 {
     struct stat about = {};
     // Only a name that is not there is looked for elsewhere; one that cannot be read is reported.
-    if (!IsSearched(fileName) || stat(fileName, &about) == 0 || (errno != ENOENT && errno != ENOTDIR))
+    if (!IsSearched(fileName) || stat(fileName, &about) == 0 ||
+        (errno != ENOENT && errno != ENOTDIR))
         return fileName;
     for (const std::string &place : dataPlaces) {
         std::string path = place + "/" + fileName;

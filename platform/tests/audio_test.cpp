@@ -35,17 +35,17 @@ template <typename Make> static std::string CaptureStderr(Make make)
 TEST(ComTest, StartsAreCountedAndObjectsNeedCom)
 {
     IDirectMusicPerformance *performance = reinterpret_cast<IDirectMusicPerformance *>(1);
-    EXPECT_EQ(CO_E_NOTINITIALIZED,
-              CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
-                               IID_IDirectMusicPerformance, reinterpret_cast<LPVOID *>(&performance)));
+    EXPECT_EQ(CO_E_NOTINITIALIZED, CoCreateInstance(CLSID_DirectMusicPerformance, nullptr,
+                                                    CLSCTX_INPROC, IID_IDirectMusicPerformance,
+                                                    reinterpret_cast<LPVOID *>(&performance)));
     EXPECT_EQ(nullptr, performance);
 
     EXPECT_EQ(S_OK, CoInitialize(nullptr));
     EXPECT_EQ(S_FALSE, CoInitialize(nullptr));
     CoUninitialize();
     LPVOID object = nullptr;
-    EXPECT_EQ(REGDB_E_CLASSNOTREG,
-              CoCreateInstance(GUID_Unload, nullptr, CLSCTX_INPROC, IID_IDirectMusicLoader, &object));
+    EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(GUID_Unload, nullptr, CLSCTX_INPROC,
+                                                    IID_IDirectMusicLoader, &object));
     EXPECT_EQ(E_NOINTERFACE, CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC,
                                               IID_IDirectMusicPerformance, &object));
     EXPECT_EQ(nullptr, object);

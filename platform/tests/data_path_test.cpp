@@ -81,7 +81,9 @@ TEST_P(DataPathTest, ARelativeNameIsReadFromTheFirstPlaceThatHasIt)
 {
     for (const std::string &place : GetParam().holding) {
         std::string dir = PlaceOf(place) + "/image";
-        ASSERT_EQ(0, system(("mkdir -p " + dir + " && printf " + place + " > " + dir + "/x.bmp").c_str()));
+        ASSERT_EQ(
+            0,
+            system(("mkdir -p " + dir + " && printf " + place + " > " + dir + "/x.bmp").c_str()));
     }
     Install(root + "/built");
     OFSTRUCT info = {};
@@ -93,8 +95,9 @@ TEST_P(DataPathTest, ARelativeNameIsReadFromTheFirstPlaceThatHasIt)
         EXPECT_EQ(HFILE_ERROR, file);
         EXPECT_EQ(ENOENT, info.nErrCode);
         // Every place, in the order tried, and nothing twice.
-        EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, " + root + "/own, " + root +
-                      "/home/zaf, " + root + "/sys1/zaf, " + root + "/sys2/zaf, " + root + "/built\n",
+        EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, " + root + "/own, " +
+                      root + "/home/zaf, " + root + "/sys1/zaf, " + root + "/sys2/zaf, " + root +
+                      "/built\n",
                   said);
         return;
     }

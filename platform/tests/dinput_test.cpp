@@ -1,4 +1,4 @@
-// dinput_test.cpp -- the SDL-backed keyboard and mouse devices, fed synthetic input under the dummy driver
+// dinput_test.cpp -- the SDL-backed keyboard and mouse, fed synthetic input under the dummy driver
 #include <SDL.h>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// present_test.cpp -- frames on the window: the exact colours, sharp enlargement at any factor, kept shape with black bars
+// present_test.cpp -- frames on the window: exact colours, sharp enlargement, shape kept by bars
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -74,7 +74,8 @@ protected:
         frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
         for (int y = 0; y < height; y++)
             for (int x = 0; x < width; x++)
-                ((Uint16 *)((char *)frame->pixels + y * frame->pitch))[x] = white(x, y) ? 0xFFFF : 0;
+                ((Uint16 *)((char *)frame->pixels + y * frame->pitch))[x] =
+                    white(x, y) ? 0xFFFF : 0;
         return frame;
     }
 
@@ -112,7 +113,8 @@ TEST_P(ExpandTest, EveryColourToTheNearestLevel)
     GetParam().expand(all.data(), ours.data(), 1);
     auto Nearest = [](int v, int max) { return (uint32_t)((v * 255 * 2 + max) / (2 * max)); };
     for (int i = 0; i < 65536; i++) {
-        uint32_t want = Nearest(i >> 11, 31) << 16 | Nearest((i >> 5) & 63, 63) << 8 | Nearest(i & 31, 31);
+        uint32_t want =
+            Nearest(i >> 11, 31) << 16 | Nearest((i >> 5) & 63, 63) << 8 | Nearest(i & 31, 31);
         ASSERT_EQ(ours[i], want) << "5.6.5 value " << i;
     }
 }
@@ -183,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ChangedRowsTest,
     ::testing::Values(
         FrameChange{"Nothing", 70, [](std::vector<uint16_t> &, int, int) {}},
-        FrameChange{"FirstPixel", 70, [](std::vector<uint16_t> &p, int w, int) { Flip(p, w, 0, 0); }},
+        FrameChange{"FirstPixel", 70,
+                    [](std::vector<uint16_t> &p, int w, int) { Flip(p, w, 0, 0); }},
         FrameChange{"LastPixel", 70,
                     [](std::vector<uint16_t> &p, int w, int h) { Flip(p, w, w - 1, h - 1); }},
         FrameChange{"AcrossAStep", 70,
@@ -218,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PresentTest, AWholeFactorEnlargementStaysSharp)
 {
     ASSERT_TRUE(OpenPresenter(sdl, 512, 384));
-    ASSERT_TRUE(PresentFrame(MakeFrame(512, 384, [](int x, int y) { return (x + y) & 1; }), nullptr));
+    ASSERT_TRUE(
+        PresentFrame(MakeFrame(512, 384, [](int x, int y) { return (x + y) & 1; }), nullptr));
     std::vector<Uint32> screen = Screen();
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1024; x++)
@@ -233,7 +237,8 @@ TEST_F(PresentTest, AWholeFactorEnlargementStaysSharp)
 TEST_F(PresentTest, AnyOtherFactorIsSharpWithSmoothedEdgesOnly)
 {
     ASSERT_TRUE(OpenPresenter(sdl, 400, 300));
-    ASSERT_TRUE(PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x + y) & 1; }), nullptr));
+    ASSERT_TRUE(
+        PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x + y) & 1; }), nullptr));
     std::vector<Uint32> screen = Screen();
     long pure = 0;
     for (Uint32 p : screen) {
@@ -256,7 +261,8 @@ TEST_F(PresentTest, WholeFactorsOnlyLeaveBlackBorders)
 {
     SetIntegerScaling(true);
     ASSERT_TRUE(OpenPresenter(sdl, 400, 300));
-    ASSERT_TRUE(PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x / 3 + y) & 1; }), nullptr));
+    ASSERT_TRUE(
+        PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x / 3 + y) & 1; }), nullptr));
     std::vector<Uint32> screen = Screen();
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1024; x++) {
@@ -296,7 +302,8 @@ TEST_F(PresentTest, AnExposedWindowIsSentTheWholeFrameAgain)
     if (SDL_GetRenderer(sdl) != nullptr || surface == nullptr)
         GTEST_SKIP() << "frames go through a renderer here";
     ASSERT_TRUE(OpenPresenter(sdl, 1024, 768));
-    ASSERT_TRUE(PresentFrame(MakeFrame(1024, 768, [](int x, int y) { return (x ^ y) & 4; }), nullptr));
+    ASSERT_TRUE(
+        PresentFrame(MakeFrame(1024, 768, [](int x, int y) { return (x ^ y) & 4; }), nullptr));
     std::vector<Uint32> shown = Screen();
     SDL_Rect spoilt = {100, 200, 300, 2};
     SDL_FillRect(surface, &spoilt, SDL_MapRGB(surface->format, 255, 0, 0));

@@ -144,7 +144,8 @@ void PlanTaps(int size, int factor, int outSize, Taps *taps)
 inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight)
 {
     uint32_t keep = 256 - weight;
-    uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight + 0x800080) >> 8) & 0xFF00FF;
+    uint32_t redBlue =
+        (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight + 0x800080) >> 8) & 0xFF00FF;
     uint32_t green = (((a & 0xFF00) * keep + (b & 0xFF00) * weight + 0x8000) >> 8) & 0xFF00;
     return redBlue | green;
 }

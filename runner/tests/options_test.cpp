@@ -61,7 +61,8 @@ TEST(Options, HelpAndVersionPrintAndEnd)
     EXPECT_EQ(OPTIONS_DONE, Parse({"--help"}, &options, &error, &out));
     EXPECT_NE(std::string::npos, out.find("--screenshot N FILE"));
     // How to play, for someone who has never seen the game.
-    for (const char *words : {"mouse", "left button", "Escape", "left Alt", "F11", "F12", "Ctrl+F10"})
+    for (const char *words :
+         {"mouse", "left button", "Escape", "left Alt", "F11", "F12", "Ctrl+F10"})
         EXPECT_NE(std::string::npos, out.find(words)) << words;
     EXPECT_EQ(OPTIONS_DONE, Parse({"--version"}, &options, &error, &out));
     EXPECT_EQ("zaf 1.0\n", out);

@@ -300,7 +300,8 @@ TEST_F(DesktopTest, TheWindowCarriesTheIconWhenThereIsOne)
         game.Signal(SIGTERM);
         EXPECT_EQ(0, game.WaitExit(3000)) << c.name;
         if (*c.said)
-            EXPECT_NE(std::string::npos, game.Stderr().find(c.said)) << c.name << ": " << game.Stderr();
+            EXPECT_NE(std::string::npos, game.Stderr().find(c.said))
+                << c.name << ": " << game.Stderr();
         else
             EXPECT_EQ("", game.Stderr()) << c.name << ": no word about the icon";
     }

@@ -114,7 +114,8 @@ XServer::XServer(const char *screen)
         display = ":" + number;
         // Listening is not the whole start: wait until a client is served.
         for (int i = 0; i < 100; i++) {
-            if (RunCommand(*this, "xdpyinfo >/dev/null 2>&1 || xdotool getmouselocation >/dev/null 2>&1") == 0)
+            if (RunCommand(*this, "xdpyinfo >/dev/null 2>&1 || "
+                                  "xdotool getmouselocation >/dev/null 2>&1") == 0)
                 return;
             SleepMs(50);
         }
@@ -258,7 +259,8 @@ Picture ReadPicture(const std::string &path)
 {
     Picture picture;
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
         return picture;
     uint32_t offset = Le32(&bytes[10]);
@@ -303,7 +305,8 @@ void SavePicture(const Picture &picture, const std::string &path)
 {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-    out.write(reinterpret_cast<const char *>(picture.rgb.data()), (std::streamsize)picture.rgb.size());
+    out.write(reinterpret_cast<const char *>(picture.rgb.data()),
+              (std::streamsize)picture.rgb.size());
 }
 
 bool Near(const uint8_t *a, const uint8_t *b, int tol)

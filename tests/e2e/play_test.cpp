@@ -1,4 +1,4 @@
-// play_test.cpp -- the real program under Xvfb: pictures on screen, cursor, trails, explosions, exit
+// play_test.cpp -- the real program under Xvfb: pictures, cursor, trails, explosions, exit
 #include <gtest/gtest.h>
 
 #include <csignal>
