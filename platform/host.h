@@ -9,6 +9,9 @@
 #include "platform/dinput.h"
 #include "platform/wintypes.h"
 
+// The most of an outside text a message shows: a long path, not a page of it.
+static const size_t QUOTE_LIMIT = 160;
+
 // Every field may stay empty: the desktop, its devices and the system's clock are then used.
 struct HostTable {
     // SDL's offscreen video and dummy audio drivers: nothing is shown or heard; frames are still
@@ -62,6 +65,12 @@ void UseLargePages(void);
 // The user's own data folder by the XDG rules: $XDG_DATA_HOME, or else $HOME/.local/share,
 // each only when absolute; empty when there is neither.
 std::string UserDataHome(void);
+
+// Text from outside the program (a path, a variable of the environment) as a message quotes
+// it: between single quotes, at most limit bytes of it followed by "...", and every byte outside
+// printable ASCII, and the backslash, as \xNN, so that it can neither break the message's line
+// nor reach the terminal as a control sequence.
+std::string QuoteText(const std::string &text, size_t limit = QUOTE_LIMIT);
 
 // A picture of 8-bit red, green, blue triples, row by row from the top, as a whole PNG file's
 // bytes in *png. False with the reason in *why.

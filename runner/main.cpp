@@ -5,13 +5,18 @@
 #include "platform/host.h"
 #include "platform/winuser.h"
 #include "runner/options.h"
+#include "runner/process.h"
 #include "runner/run.h"
 
 int main(int argc, char **argv)
 {
+    std::string error;
+    if (!ReadyProcess(&error)) {
+        std::fprintf(stderr, "zaf: %s\n", error.c_str());
+        return 1;
+    }
     UseLargePages();
     RunOptions options;
-    std::string error;
     std::string out;
     switch (ParseOptions(argc, argv, &options, &error, &out)) {
     case OPTIONS_DONE:
