@@ -8,7 +8,7 @@
 #include "runner/demo_file.h"
 #include "runner/record.h"
 #include "runner/replay.h"
-#include "runner/screenshot.h"
+#include "runner/shots.h"
 
 #ifndef ZAF_DATA_DIR
 #error "ZAF_DATA_DIR must name the folder the data is installed in"
