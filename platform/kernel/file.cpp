@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/winbase.h"
 
@@ -27,17 +29,25 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT *info, UINT style)
     // rather than holding the start-up forever.
     int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
+        int why = errno;
         if (info != nullptr)
-            info->nErrCode = (WORD)errno;
-        if (errno == ENOENT)
+            info->nErrCode = (WORD)why;
+        // Missing, the places looked in are the reason; otherwise the system's own (no
+        // permission, no descriptor left).
+        if (why == ENOENT)
             ReportDataFileMissing(fileName);
+        else
+            fprintf(stderr, "zaf: %s: cannot open: %s\n", QuoteText(path).c_str(), strerror(why));
         return HFILE_ERROR;
     }
     // A directory opens for reading but has no bytes to give; a device may give them forever.
     struct stat about = {};
     if (fstat(file, &about) != 0 || !S_ISREG(about.st_mode)) {
+        int why = S_ISDIR(about.st_mode) ? EISDIR : ENODEV;
         if (info != nullptr)
-            info->nErrCode = (WORD)(S_ISDIR(about.st_mode) ? EISDIR : ENODEV);
+            info->nErrCode = (WORD)why;
+        fprintf(stderr, "zaf: %s: %s\n", QuoteText(path).c_str(),
+                why == EISDIR ? "is a directory" : "not a regular file");
         close(file);
         return HFILE_ERROR;
     }
