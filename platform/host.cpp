@@ -15,5 +15,6 @@ void InstallHost(const HostTable *table)
     ConfigureWindow(host.headless, host.screenshotKey, host.escapeCloses);
     ConfigureDisplay(host.headless, host.windowed, host.framePresented);
     ConfigureScaling(host.integerScaling);
+    ConfigureDisplayLoss(host.displayLost);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);
 }

@@ -38,6 +38,9 @@ struct HostTable {
     // The installed data folder, looked in last for a file the working directory lacks (after
     // $ZAF_DATA_DIR and the XDG data folders, which are read when the table is installed).
     const char *dataDir = nullptr;
+    // Called when the display goes away mid-run (the X server ends): finishes what the run was
+    // writing before the program says so and ends with status 1.
+    void (*displayLost)(void) = nullptr;
     // The real Escape key closes the window, as the desktop's close button does: for a run whose
     // input comes from elsewhere (a replay shown to watch), where the game never sees the key.
     bool escapeCloses = false;

@@ -37,6 +37,12 @@ static void RecordMouseOfReplay(const DIMOUSESTATE *mouse)
         RecordMouse(mouse);
 }
 
+// The display gone: the recording is finished and the screenshots checked before the end.
+static void OnDisplayLost(void)
+{
+    FinishRun(1);
+}
+
 bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
 {
     *host = HostTable();
@@ -81,6 +87,7 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
     PlanScreenshots(options.shots);
     host->framePresented = OnFramePresented;
     host->screenshotKey = RequestScreenshot;
+    host->displayLost = OnDisplayLost;
     return true;
 }
 

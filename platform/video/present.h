@@ -30,3 +30,9 @@ long PresentCount(void);
 // The last frame shown, 5.6.5, pitch bytes a row; null before the first present. Valid until
 // the surface presented last is drawn on or released.
 const uint16_t *ShownFrame(int *width, int *height, int *pitch);
+
+// From the host table: what finishes the run when the display goes away.
+void ConfigureDisplayLoss(void (*lost)(void));
+// Once SDL's video has started: on X, a server that goes away (or an error nobody expected)
+// finishes the run and ends it with status 1, saying "zaf: lost the display 'name'".
+void WatchDisplay(const char *name);

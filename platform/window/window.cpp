@@ -236,6 +236,7 @@ bool OpenWindowSystem(const char **why)
         *why = displayProblem;
         return false;
     }
+    WatchDisplay(DisplayName());
     CatchEndSignals();
     return true;
 }

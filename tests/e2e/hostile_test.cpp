@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -198,5 +199,26 @@ INSTANTIATE_TEST_SUITE_P(MegabytesOfAddressSpace, LittleMemoryTest, testing::Val
                          [](const testing::TestParamInfo<long> &info) {
                              return "Mb" + std::to_string(info.param);
                          });
+
+// The X server going away mid-run (a crash, a logout) finishes the recording, says which display
+// was lost, and ends the run with status 1.
+TEST_F(HostileTest, ALostDisplayFinishesTheRecordingAndIsNamed)
+{
+    auto server = std::make_unique<XServer>();
+    ASSERT_TRUE(server->Ready());
+    std::string display = server->Display();
+    std::string out = folder + "/lost.dem";
+    Game game(server.get(), {"--window", "--record", out});
+    WaitForSky(*server, game, 512, 100);
+    ASSERT_TRUE(game.Running()) << game.Stderr();
+    server.reset();
+    EXPECT_EQ(1, game.WaitExit(10000));
+    std::string said = game.Stderr();
+    EXPECT_NE(std::string::npos, said.find("zaf: lost the display '" + display + "'\n")) << said;
+    std::string demo = ReadText(out);
+    EXPECT_EQ(0u, demo.find("zaf-demo 1\nstart-tick ")) << "the demo was put in place";
+    EXPECT_GT(std::count(demo.begin(), demo.end(), '\n'), 10);
+    EXPECT_FALSE(Exists(out + ".part"));
+}
 
 } // namespace

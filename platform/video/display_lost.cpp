@@ -1,0 +1,62 @@
+// display_lost.cpp -- the X server gone mid-run (a crash, a logout): the run's files are
+// finished and the loss said, instead of Xlib's own words and an unfinished recording
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host.h"
+#include "platform/video/present.h"
+
+static void (*finishRun)(void) = nullptr;
+// Made while the display is there: nothing may be worked out once it is gone.
+static char lostMessage[QUOTE_LIMIT * 4 + 64];
+
+void ConfigureDisplayLoss(void (*lost)(void))
+{
+    finishRun = lost;
+}
+
+static void FinishOnce(void)
+{
+    void (*finish)(void) = finishRun;
+    finishRun = nullptr;
+    if (finish)
+        finish();
+}
+
+// Xlib ends the process as soon as this returns, and no X call may be made any more: the
+// run's files are finished, the loss is said, and the process ends without the exit handlers
+// of libraries that would still talk to the server.
+static int OnDisplayLost(Display *)
+{
+    FinishOnce();
+    std::fputs(lostMessage, stderr);
+    _exit(1);
+}
+
+// An X error nobody expected ends the run, as the handler before this one (SDL's, then Xlib's)
+// does it; the run's files are finished first. SDL puts handlers of its own in place around the
+// requests whose errors it expects.
+static XErrorHandler refusedBefore = nullptr;
+
+static int OnDisplayRefused(Display *display, XErrorEvent *error)
+{
+    FinishOnce();
+    return refusedBefore ? refusedBefore(display, error) : 0;
+}
+
+void WatchDisplay(const char *name)
+{
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return;
+    std::string quoted = QuoteText(name);
+    std::snprintf(lostMessage, sizeof lostMessage, "zaf: lost the display %s\n", quoted.c_str());
+    XSetIOErrorHandler(OnDisplayLost);
+    XErrorHandler before = XSetErrorHandler(OnDisplayRefused);
+    if (before != OnDisplayRefused)
+        refusedBefore = before;
+}
