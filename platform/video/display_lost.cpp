@@ -13,6 +13,7 @@
 static void (*finishRun)(void) = nullptr;
 // Made while the display is there: nothing may be worked out once it is gone.
 static char lostMessage[QUOTE_LIMIT * 4 + 64];
+static char refusedStart[QUOTE_LIMIT * 4 + 64];
 
 void ConfigureDisplayLoss(void (*lost)(void))
 {
@@ -37,15 +38,18 @@ static int OnDisplayLost(Display *)
     _exit(1);
 }
 
-// An X error nobody expected ends the run, as the handler before this one (SDL's, then Xlib's)
-// does it; the run's files are finished first. SDL puts handlers of its own in place around the
-// requests whose errors it expects.
-static XErrorHandler refusedBefore = nullptr;
-
+// An X error nobody expected (a request refused for want of memory) ends the run, as Xlib's own
+// handler would, but in one line and with the run's files finished first. SDL puts handlers of
+// its own in place around the requests whose errors it expects, and changes no screen mode
+// that would need restoring: the full screen is the desktop's.
 static int OnDisplayRefused(Display *display, XErrorEvent *error)
 {
+    char text[128] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
     FinishOnce();
-    return refusedBefore ? refusedBefore(display, error) : 0;
+    std::fprintf(stderr, "%s%s (request %u.%u)\n", refusedStart, text,
+                 (unsigned)error->request_code, (unsigned)error->minor_code);
+    _exit(1);
 }
 
 void WatchDisplay(const char *name)
@@ -55,8 +59,8 @@ void WatchDisplay(const char *name)
         return;
     std::string quoted = QuoteText(name);
     std::snprintf(lostMessage, sizeof lostMessage, "zaf: lost the display %s\n", quoted.c_str());
+    std::snprintf(refusedStart, sizeof refusedStart, "zaf: the display %s refused a request: ",
+                  quoted.c_str());
     XSetIOErrorHandler(OnDisplayLost);
-    XErrorHandler before = XSetErrorHandler(OnDisplayRefused);
-    if (before != OnDisplayRefused)
-        refusedBefore = before;
+    XSetErrorHandler(OnDisplayRefused);
 }

@@ -56,7 +56,7 @@ enum Hostility { STDERR_CLOSED, STDERR_READER_GONE, FILE_SIZE_LIMIT, ADDRESS_SPA
 // to be, mid-run, on stderr), under the given hostility; how it ended: the exit status, or
 // 128 + the signal that killed it; -1 when it did not end within a minute.
 int RunHostile(Hostility hostility, long limit, const std::vector<std::string> &args,
-               const std::string &cwd, const std::string &errPath)
+               const std::string &cwd, const std::string &errPath, const std::string &display = "")
 {
     int ends[2] = {-1, -1};
     if (hostility == STDERR_READER_GONE && pipe(ends) != 0)
@@ -83,7 +83,12 @@ int RunHostile(Hostility hostility, long limit, const std::vector<std::string> &
         // Nothing of the test's: the default dispositions a shell would give.
         signal(SIGPIPE, SIG_DFL);
         signal(SIGXFSZ, SIG_DFL);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (display.empty()) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+            setenv("DISPLAY", display.c_str(), 1);
+        }
         std::vector<char *> argv = {const_cast<char *>(ZAF_BINARY)};
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
@@ -172,16 +177,37 @@ TEST_F(HostileTest, AFileSizeLimitIsAFailedWriteNotADeath)
 }
 
 // With little memory the run either plays or ends with one line saying why and status 1; never
-// a death by signal, and never a part file with no frame left behind.
-class LittleMemoryTest : public HostileTest, public testing::WithParamInterface<long> {};
+// a death by signal, and never a part file with no frame left behind. Headless, or shown on a
+// display, where it is the X requests that fail.
+struct Memory {
+    const char *name;
+    long megabytes;
+    bool shown;
+};
+
+void PrintTo(const Memory &memory, std::ostream *out)
+{
+    *out << memory.name;
+}
+
+class LittleMemoryTest : public HostileTest, public testing::WithParamInterface<Memory> {};
 
 TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
 {
+    std::unique_ptr<XServer> server;
+    std::vector<std::string> args = {"--replay", Demo("edges.dem")};
+    if (GetParam().shown) {
+        server = std::make_unique<XServer>();
+        ASSERT_TRUE(server->Ready());
+    } else {
+        args.push_back("--headless");
+    }
     std::string out = folder + "/out.dem";
     std::string err = folder + "/err.txt";
-    int status = RunHostile(ADDRESS_SPACE_LIMIT, GetParam() << 20,
-                            {"--headless", "--replay", Demo("edges.dem"), "--record", out}, folder,
-                            err);
+    args.push_back("--record");
+    args.push_back(out);
+    int status = RunHostile(ADDRESS_SPACE_LIMIT, GetParam().megabytes << 20, args, folder, err,
+                            server ? server->Display() : "");
     std::string said = ReadText(err);
     ASSERT_TRUE(status == 0 || status == 1) << "status " << status << "; stderr:\n" << said;
     if (status == 0) {
@@ -195,10 +221,11 @@ TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
     EXPECT_FALSE(Exists(out + ".part")) << "no frame was recorded, or the demo was finished";
 }
 
-INSTANTIATE_TEST_SUITE_P(MegabytesOfAddressSpace, LittleMemoryTest, testing::Values(48L, 150L),
-                         [](const testing::TestParamInfo<long> &info) {
-                             return "Mb" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(AddressSpace, LittleMemoryTest, testing::Values(
+    Memory{"Headless48Mb", 48, false},
+    Memory{"Headless150Mb", 150, false},
+    Memory{"Shown150Mb", 150, true}),
+    [](const testing::TestParamInfo<Memory> &info) { return std::string(info.param.name); });
 
 // The X server going away mid-run (a crash, a logout) finishes the recording, says which display
 // was lost, and ends the run with status 1.
