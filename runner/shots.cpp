@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include "runner/file_kind.h"
+
 namespace {
 
 // What one present asked for: its picture, the numbered files, and the player's presses.
@@ -61,9 +63,11 @@ void DoJob(const uint16_t *pixels, int width, int height, int pitch,
     for (const std::string &path : paths) {
         std::string error;
         ShotFormat format = ShotFormatOf(path) == SHOT_PNG ? SHOT_PNG : SHOT_BMP;
-        if (!encode(format))
+        // A FIFO or a device in the file's place is not replaced by a picture.
+        bool regular = MayWriteRegular(path, &error);
+        if (regular && !encode(format))
             error = path + ": " + why[format];
-        else if (!WriteFileAside(path, encoded[format], true))
+        else if (regular && !WriteFileAside(path, encoded[format], true))
             error = path + ": " + std::strerror(errno);
         if (error.empty())
             saved++;

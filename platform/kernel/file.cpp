@@ -12,6 +12,23 @@
 #include "platform/kernel/kernel.h"
 #include "platform/winbase.h"
 
+int OpenRegularFile(const std::string &path, std::string *why)
+{
+    int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        *why = strerror(errno);
+        return -1;
+    }
+    struct stat about = {};
+    if (fstat(file, &about) != 0 || !S_ISREG(about.st_mode)) {
+        *why = S_ISDIR(about.st_mode) ? "is a directory" : "not a regular file";
+        close(file);
+        return -1;
+    }
+    fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
 HFILE OpenFile(LPCSTR fileName, OFSTRUCT *info, UINT style)
 {
     if (info != nullptr) {

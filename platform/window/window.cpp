@@ -52,7 +52,7 @@ bool beenAWindow = false;
 int madeWidth = 0;
 int madeHeight = 0;
 // The display name shown when it cannot be opened.
-char displayProblem[256];
+char displayProblem[QUOTE_LIMIT * 4 + 64];
 // Counts what may have lost or replaced the picture in the window (see WindowPictureChanges).
 unsigned long pictureChanges = 0;
 
@@ -136,19 +136,33 @@ void SetIcon(SDL_Window *sdl)
     std::string path = FindDataFile(ICON_FILE);
     if (access(path.c_str(), F_OK) != 0)
         return;
+    // Opened as the pictures are: a FIFO or a device in its place would hold the start.
+    std::string why;
+    int descriptor = OpenRegularFile(path, &why);
+    FILE *file = descriptor >= 0 ? fdopen(descriptor, "rb") : nullptr;
+    if (file == nullptr) {
+        if (descriptor >= 0)
+            close(descriptor);
+        std::fprintf(stderr, "zaf: %s: %s; the window has no icon\n", QuoteText(path).c_str(),
+                     why.empty() ? std::strerror(errno) : why.c_str());
+        return;
+    }
     png_image picture = {};
     picture.version = PNG_IMAGE_VERSION;
-    bool read = png_image_begin_read_from_file(&picture, path.c_str()) != 0;
+    bool read = png_image_begin_read_from_stdio(&picture, file) != 0;
     // An icon is small; a header claiming more is a damaged file, not a picture to allocate.
     if (read && (picture.width > MAX_ICON_SIDE || picture.height > MAX_ICON_SIDE)) {
         png_image_free(&picture);
+        std::fclose(file);
         std::fprintf(stderr, "zaf: %s: larger than %ux%u; the window has no icon\n", ICON_FILE,
                      (unsigned)MAX_ICON_SIDE, (unsigned)MAX_ICON_SIDE);
         return;
     }
     picture.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(read ? PNG_IMAGE_SIZE(picture) : 0);
-    if (!read || !png_image_finish_read(&picture, nullptr, pixels.data(), 0, nullptr)) {
+    bool finished = read && png_image_finish_read(&picture, nullptr, pixels.data(), 0, nullptr);
+    std::fclose(file);
+    if (!finished) {
         std::fprintf(stderr, "zaf: %s: %s; the window has no icon\n", ICON_FILE, picture.message);
         png_image_free(&picture);
         return;
@@ -220,11 +234,11 @@ bool OpenWindowSystem(const char **why)
     if (!asked && !std::getenv("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (!asked)
-        std::snprintf(displayProblem, sizeof displayProblem, "cannot open the display '%s'",
-                      DisplayName());
+        std::snprintf(displayProblem, sizeof displayProblem, "cannot open the display %s",
+                      QuoteText(DisplayName()).c_str());
     else
         std::snprintf(displayProblem, sizeof displayProblem,
-                      "cannot open the display through SDL's '%s' driver", asked);
+                      "cannot open the display through SDL's %s driver", QuoteText(asked).c_str());
     StartFontSearch();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *why = displayProblem;

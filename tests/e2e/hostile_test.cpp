@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +247,24 @@ TEST_F(HostileTest, ALostDisplayFinishesTheRecordingAndIsNamed)
     EXPECT_EQ(0u, demo.find("zaf-demo 1\nstart-tick ")) << "the demo was put in place";
     EXPECT_GT(std::count(demo.begin(), demo.end(), '\n'), 10);
     EXPECT_FALSE(Exists(out + ".part"));
+}
+
+// A FIFO where the window's icon is looked for does not hold the start: it is refused, said,
+// and the game plays without an icon.
+TEST_F(HostileTest, AFifoInPlaceOfTheIconIsPassedOverAndSaid)
+{
+    XServer server;
+    ASSERT_TRUE(server.Ready());
+    ASSERT_EQ(0, std::system(("cp -r " + SourceDir() + "/image " + folder + "/ && rm " + folder +
+                              "/image/icon.png").c_str()));
+    ASSERT_EQ(0, mkfifo((folder + "/image/icon.png").c_str(), 0644));
+    Game game(&server, {"--window"}, folder);
+    Picture shot = WaitForSky(server, game, 512, 100);
+    ASSERT_TRUE(game.Running()) << game.Stderr();
+    EXPECT_GT(shot.At(512, 100)[2], 0) << "the game is shown";
+    EXPECT_NE(std::string::npos,
+              game.Stderr().find("image/icon.png': not a regular file; the window has no icon"))
+        << game.Stderr();
 }
 
 } // namespace
