@@ -8,24 +8,21 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/video/present.h"
+#include "platform/video/video.h"
 
-static void (*finishRun)(void) = nullptr;
 // Made while the display is there: nothing may be worked out once it is gone.
 static char lostMessage[QUOTE_LIMIT * 4 + 64];
 static char refusedStart[QUOTE_LIMIT * 4 + 64];
 
-void ConfigureDisplayLoss(void (*lost)(void))
-{
-    finishRun = lost;
-}
+static bool finished = false;
 
 static void FinishOnce(void)
 {
-    void (*finish)(void) = finishRun;
-    finishRun = nullptr;
-    if (finish)
+    void (*finish)(void) = VideoConfig().displayLost;
+    if (finish && !finished) {
+        finished = true;
         finish();
+    }
 }
 
 // Xlib ends the process as soon as this returns, and no X call may be made any more: the
