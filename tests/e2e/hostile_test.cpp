@@ -267,4 +267,24 @@ TEST_F(HostileTest, AFifoInPlaceOfTheIconIsPassedOverAndSaid)
         << game.Stderr();
 }
 
+// With no font to be found the game plays without its text, and says so.
+TEST_F(HostileTest, NoFontIsSaid)
+{
+    std::string config = folder + "/fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const char *before = std::getenv("FONTCONFIG_FILE");
+    std::string kept = before ? before : "";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    std::string said;
+    int status = RunGame({"--headless", "--replay", Demo("edges.dem")}, 30000, &said);
+    if (before)
+        setenv("FONTCONFIG_FILE", kept.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(0, status) << said;
+    EXPECT_NE(std::string::npos, said.find("zaf: no font found for 'Times New Roman': fontconfig "
+                                           "offers no scalable font; the text is left out\n"))
+        << said;
+}
+
 } // namespace
