@@ -20,7 +20,6 @@ static int Run(int argc, char **argv)
         std::fprintf(stderr, "zaf: %s\n", error.c_str());
         return 1;
     }
-    UseLargePages();
     RunOptions options;
     std::string out;
     switch (ParseOptions(argc, argv, &options, &error, &out)) {

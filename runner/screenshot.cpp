@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/host.h"
 #include "runner/file_kind.h"
@@ -25,14 +26,6 @@ static void Put32(std::vector<uint8_t> &out, size_t at, uint32_t v)
 {
     Put16(out, at, v & 0xFFFF);
     Put16(out, at + 2, v >> 16);
-}
-
-// A 5.6.5 pixel's channels at 8 bits, its own bits in their top bits.
-static void Expand565(uint16_t p, uint8_t *red, uint8_t *green, uint8_t *blue)
-{
-    *red = (uint8_t)(((p >> 11) & 0x1F) << 3);
-    *green = (uint8_t)(((p >> 5) & 0x3F) << 2);
-    *blue = (uint8_t)((p & 0x1F) << 3);
 }
 
 ShotFormat ShotFormatOf(const std::string &path)
@@ -53,20 +46,18 @@ static bool MakePng(const uint16_t *pixels, int width, int height, int pitch,
     std::vector<uint8_t> rgb((size_t)width * height * 3);
     for (int y = 0; y < height; y++) {
         const uint16_t *row = (const uint16_t *)((const uint8_t *)pixels + (size_t)y * pitch);
-        uint8_t *out = &rgb[(size_t)y * width * 3];
-        for (int x = 0; x < width; x++)
-            Expand565(row[x], &out[x * 3], &out[x * 3 + 1], &out[x * 3 + 2]);
+        ExpandRgbRow(row, &rgb[(size_t)y * width * 3], width);
     }
     return EncodePng(rgb.data(), width, height, file, why);
 }
 
 // The picture as an uncompressed 24-bit BMP file's bytes.
 static void MakeBmp(const uint16_t *pixels, int width, int height, int pitch,
-                    std::vector<uint8_t> *out)
+                    std::vector<uint8_t> *made)
 {
     size_t rowBytes = ((size_t)width * 3 + 3) & ~(size_t)3;
     size_t imageBytes = rowBytes * (size_t)height;
-    std::vector<uint8_t> &file = *out;
+    std::vector<uint8_t> &file = *made;
     file.assign(54 + imageBytes, 0);
     file[0] = 'B';
     file[1] = 'M';
@@ -82,9 +73,11 @@ static void MakeBmp(const uint16_t *pixels, int width, int height, int pitch,
     Put32(file, 42, 2835);
     for (int y = 0; y < height; y++) {
         const uint16_t *row = (const uint16_t *)((const uint8_t *)pixels + (size_t)y * pitch);
-        uint8_t *to = &file[54 + rowBytes * (size_t)(height - 1 - y)];
+        uint8_t *out = &file[54 + rowBytes * (size_t)(height - 1 - y)];
+        // A BMP keeps blue first.
+        ExpandRgbRow(row, out, width);
         for (int x = 0; x < width; x++)
-            Expand565(row[x], &to[x * 3 + 2], &to[x * 3 + 1], &to[x * 3]);
+            std::swap(out[x * 3], out[x * 3 + 2]);
     }
 }
 

@@ -15,8 +15,8 @@ struct ShotRequest {
 enum ShotFormat { SHOT_UNKNOWN, SHOT_PNG, SHOT_BMP };
 ShotFormat ShotFormatOf(const std::string &path);
 
-// The file's bytes for 5.6.5 pixels: a PNG, or an uncompressed 24-bit BMP; the channels carry
-// the pixel's own bits in their top bits. False with the reason in *why.
+// The file's bytes for 5.6.5 pixels: a PNG, or an uncompressed 24-bit BMP, in the colours the
+// window shows (white is 255, 255, 255). False with the reason in *why.
 bool EncodeScreenshot(ShotFormat format, const uint16_t *pixels, int width, int height,
                       int pitch, std::vector<uint8_t> *file, std::string *why);
 

@@ -1,4 +1,5 @@
-// file.cpp -- the old Windows file calls the picture loader reads with, over POSIX descriptors
+// file.cpp -- the old Windows file calls the picture loader reads with, over POSIX descriptors,
+// and the one way the program opens a file to read: only a regular one, never waiting
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,17 +13,19 @@
 #include "platform/kernel/kernel.h"
 #include "platform/winbase.h"
 
-int OpenRegularFile(const std::string &path, std::string *why)
+int OpenRegularFile(const char *path)
 {
-    int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        *why = strerror(errno);
+    // Non-blocking, so that a FIFO with no writer opens at once and is then refused below,
+    // rather than holding the caller forever.
+    int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
         return -1;
-    }
+    // A directory opens for reading but has no bytes to give; a device may give them forever.
     struct stat about = {};
     if (fstat(file, &about) != 0 || !S_ISREG(about.st_mode)) {
-        *why = S_ISDIR(about.st_mode) ? "is a directory" : "not a regular file";
+        int why = S_ISDIR(about.st_mode) ? EISDIR : ENODEV;
         close(file);
+        errno = why;
         return -1;
     }
     fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
@@ -42,33 +45,20 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT *info, UINT style)
     if (info != nullptr) {
         strncpy(info->szPathName, path.c_str(), sizeof info->szPathName - 1);
     }
-    // Non-blocking, so that a FIFO with no writer opens at once and is then refused below,
-    // rather than holding the start-up forever.
-    int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int file = OpenRegularFile(path.c_str());
     if (file < 0) {
         int why = errno;
         if (info != nullptr)
             info->nErrCode = (WORD)why;
         // Missing, the places looked in are the reason; otherwise the system's own (no
-        // permission, no descriptor left).
+        // permission, no descriptor left, a folder or a device in its place).
         if (why == ENOENT)
             ReportDataFileMissing(fileName);
         else
-            fprintf(stderr, "zaf: %s: cannot open: %s\n", QuoteText(path).c_str(), strerror(why));
+            fprintf(stderr, "zaf: %s: cannot open: %s\n", QuoteText(path).c_str(),
+                    why == ENODEV ? "not a regular file" : strerror(why));
         return HFILE_ERROR;
     }
-    // A directory opens for reading but has no bytes to give; a device may give them forever.
-    struct stat about = {};
-    if (fstat(file, &about) != 0 || !S_ISREG(about.st_mode)) {
-        int why = S_ISDIR(about.st_mode) ? EISDIR : ENODEV;
-        if (info != nullptr)
-            info->nErrCode = (WORD)why;
-        fprintf(stderr, "zaf: %s: %s\n", QuoteText(path).c_str(),
-                why == EISDIR ? "is a directory" : "not a regular file");
-        close(file);
-        return HFILE_ERROR;
-    }
-    fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     return file;
 }
 

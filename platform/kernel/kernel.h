@@ -14,10 +14,6 @@ void ConfigureDataPath(const char *builtIn);
 // The path to open for a name the game asks for: the name itself when the working directory
 // has it (or it is absolute), else the same name in the first data place that has it.
 std::string FindDataFile(const char *fileName);
-// Opens a file for reading as the pictures are: without waiting on a FIFO that has no writer,
-// and only when it is a regular file. The descriptor (blocking again), or -1 with the reason in
-// *why ("is a directory", "not a regular file", the system's).
-int OpenRegularFile(const std::string &path, std::string *why);
 // Says on stderr where a relative name was looked for and not found.
 void ReportDataFileMissing(const char *fileName);
 

@@ -177,7 +177,7 @@ TEST_F(DataPathTest, AFileThatCannotBeOpenedSaysWhy)
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(HFILE_ERROR, file);
     EXPECT_EQ("zaf: 'image/x.bmp': cannot open: Too many open files\n"
-              "zaf: 'image/dir.bmp': is a directory\n",
+              "zaf: 'image/dir.bmp': cannot open: Is a directory\n",
               said);
 }
 

@@ -24,14 +24,14 @@ void SetProgramIcon(SDL_Window *window)
     if (access(path.c_str(), F_OK) != 0)
         return;
     // Opened as the pictures are: a FIFO or a device in its place would hold the start.
-    std::string why;
-    int descriptor = OpenRegularFile(path, &why);
+    int descriptor = OpenRegularFile(path.c_str());
     FILE *file = descriptor >= 0 ? fdopen(descriptor, "rb") : nullptr;
     if (file == nullptr) {
+        int why = errno;
         if (descriptor >= 0)
             close(descriptor);
         std::fprintf(stderr, "zaf: %s: %s; the window has no icon\n", QuoteText(path).c_str(),
-                     why.empty() ? std::strerror(errno) : why.c_str());
+                     why == ENODEV ? "not a regular file" : std::strerror(why));
         return;
     }
     png_image picture = {};
