@@ -47,7 +47,13 @@ static void ConvertColourTable(PALETTEENTRY *palette)
     }
 }
 
-// The size the rows need when packed, or 0 when the header cannot describe a picture we can
+// A stored row's bytes: its pixels padded to a whole number of four-byte words.
+static size_t StoredRowBytes(const BITMAPINFOHEADER &info)
+{
+    return ((size_t)info.biWidth * info.biBitCount + 31) / 32 * 4;
+}
+
+// The size the stored rows take, or 0 when the header cannot describe a picture we can
 // hold: no pixels, top-down rows, or more than MAX_SIDE or MAX_PIXEL_BYTES allow.
 static uint64_t PixelBytes(const BITMAPINFOHEADER &info)
 {
@@ -57,7 +63,7 @@ static uint64_t PixelBytes(const BITMAPINFOHEADER &info)
     // its gigabytes are asked for.
     if (info.biWidth > MAX_SIDE || info.biHeight > MAX_SIDE)
         return 0;
-    uint64_t bytes = (uint64_t)info.biWidth * (uint64_t)info.biHeight * (info.biBitCount / 8);
+    uint64_t bytes = (uint64_t)StoredRowBytes(info) * (uint64_t)info.biHeight;
     if (bytes > MAX_PIXEL_BYTES)
         return 0;
     return bytes;
@@ -115,7 +121,7 @@ static int Read24(BmpImage *image, HFILE file)
 {
     int width = image->infoHeader.biWidth;
     int height = image->infoHeader.biHeight;
-    size_t rowBytes = (size_t)width * 3;
+    size_t rowBytes = StoredRowBytes(image->infoHeader);
     size_t rowsAtOnce = rowBytes < CHUNK_BYTES ? CHUNK_BYTES / rowBytes : 1;
     BYTE *chunk = (BYTE *)malloc(rowsAtOnce * rowBytes);
     if (chunk == nullptr)
@@ -173,6 +179,9 @@ int ReadBmp(BmpImage *image, const char *fileName)
     // every row and lie wholly behind the headers.
     uint64_t needed = PixelBytes(header);
     DWORD stored = header.biSizeImage;
+    // An uncompressed file may leave the size 0: its rows are then all the pixel array holds.
+    if (stored == 0 && header.biCompression == BI_RGB)
+        stored = (DWORD)needed;
     if (needed == 0 || stored < needed || stored > MAX_PIXEL_BYTES)
         return Fail(file);
     LONG start = _llseek(file, -(LONG)stored, FILE_END);
@@ -196,8 +205,13 @@ int ReadBmp(BmpImage *image, const char *fileName)
     }
     _lclose(file);
 
+    // Rows padded in the file close up, each moved down to where its packed self begins.
+    size_t packedRow = (size_t)header.biBitCount / 8 * header.biWidth;
+    size_t storedRow = StoredRowBytes(header);
+    for (int row = 1; storedRow != packedRow && row < header.biHeight; row++)
+        memmove(image->pixels + row * packedRow, image->pixels + row * storedRow, packedRow);
     // Out of memory here leaves the rows bottom-up, which is still a picture.
-    FlipRows(image->pixels, header.biBitCount / 8 * header.biWidth, header.biHeight);
+    FlipRows(image->pixels, (int)packedRow, header.biHeight);
     return 1;
 }
 

@@ -23,6 +23,7 @@ void InstallHost(const HostTable *table)
     video.screenshotKey = host.screenshotKey;
     video.escapeCloses = host.escapeCloses;
     video.framePresented = host.framePresented;
+    video.displayLost = host.displayLost;
     ConfigureVideo(video);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);
     ConfigureSound(host.silent);

@@ -9,6 +9,9 @@
 #include "platform/dinput.h"
 #include "platform/wintypes.h"
 
+// The most of an outside text a message shows: a long path, not a page of it.
+static const size_t QUOTE_LIMIT = 160;
+
 // Every field may stay empty: the desktop, its devices and the system's clock are then used.
 struct HostTable {
     // SDL's offscreen video driver: nothing is shown; frames are still made.
@@ -36,6 +39,9 @@ struct HostTable {
     // The installed data folder, looked in last for a file the working directory lacks (after
     // $ZAF_DATA_DIR and the XDG data folders, which are read when the table is installed).
     const char *dataDir = nullptr;
+    // Called when the display goes away mid-run (the X server ends): finishes what the run was
+    // writing before the program says so and ends with status 1.
+    void (*displayLost)(void) = nullptr;
     // The real Escape key closes the window, as the desktop's close button does: for a run whose
     // input comes from elsewhere (a replay shown to watch), where the game never sees the key.
     bool escapeCloses = false;
@@ -65,6 +71,12 @@ int OpenRegularFile(const char *path);
 // The user's own data folder by the XDG rules: $XDG_DATA_HOME, or else $HOME/.local/share,
 // each only when absolute; empty when there is neither.
 std::string UserDataHome(void);
+
+// Text from outside the program (a path, a variable of the environment) as a message quotes
+// it: between single quotes, at most limit bytes of it followed by "...", and every byte outside
+// printable ASCII, and the backslash, as \xNN, so that it can neither break the message's line
+// nor reach the terminal as a control sequence.
+std::string QuoteText(const std::string &text, size_t limit = QUOTE_LIMIT);
 
 // count 5.6.5 pixels as 8-bit red, green, blue triples in rgb (3 * count bytes), each channel
 // exactly as the window shows it: round(v * 255 / max), so white is 255, 255, 255.

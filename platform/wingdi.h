@@ -57,3 +57,5 @@ struct BITMAPINFOHEADER {
     DWORD biClrImportant;
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "the info header is 40 bytes on disk");
+// biCompression of rows stored as they are.
+#define BI_RGB 0

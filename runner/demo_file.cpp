@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host.h"
 #include "runner/file_kind.h"
 
 #define MAX_DEMO_BYTES (256L * 1024 * 1024)
@@ -46,25 +47,12 @@ static bool SetError(std::string *error, const std::string &name, int line, cons
     return false;
 }
 
-// At most QUOTE_BYTES of text between quotes, bytes outside printable ASCII as \xNN, so that
-// neither a huge word nor a terminal's escape sequence reaches stderr whole.
+// At most QUOTE_BYTES of the word, escaped: neither a huge word nor a terminal's escape
+// sequence reaches stderr whole.
 static std::string Quote(const Word &word)
 {
-    std::string out = "'";
-    size_t shown = word.size < QUOTE_BYTES ? word.size : QUOTE_BYTES;
-    for (size_t i = 0; i < shown; i++) {
-        unsigned char c = (unsigned char)word.at[i];
-        if (c < 0x20 || c >= 0x7F || c == '\\') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += (char)c;
-        }
-    }
-    if (shown < word.size)
-        out += "...";
-    return out + "'";
+    size_t kept = word.size < QUOTE_BYTES + 1 ? word.size : QUOTE_BYTES + 1;
+    return QuoteText(std::string(word.at, kept), QUOTE_BYTES);
 }
 
 static bool Is(const Word &word, const char *text)

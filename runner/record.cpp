@@ -2,6 +2,7 @@
 #include "runner/record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@ static std::string partPath;
 static bool writeFailed = false;
 static DWORD (*tickBelow)(void) = nullptr;
 static bool startTickWritten = false;
+static long framesWritten = 0;
 // This frame's keys, until its mouse read ends the line.
 static BYTE pendingKeys[256] = {};
 static bool keysPending = false;
@@ -62,16 +64,62 @@ DWORD RecordTick(void)
     return tick;
 }
 
+// A part file left by a run stopped before its first frame holds nothing worth keeping: just
+// the header, perhaps the start tick, or less. True for such a file.
+static bool HoldsNoFrame(const std::string &part)
+{
+    Demo demo;
+    std::string why;
+    if (ReadDemo(part, &demo, &why))
+        return DemoLength(demo) == 0;
+    int file = OpenRegularForReading(part, &why);
+    if (file < 0)
+        return false;
+    const size_t HEADER_LINE = sizeof DEMO_HEADER; // with its newline
+    char start[HEADER_LINE + 1] = {};
+    ssize_t got = read(file, start, sizeof start);
+    close(file);
+    return got >= 0 && (size_t)got <= HEADER_LINE &&
+           std::memcmp(start, DEMO_HEADER "\n", (size_t)got) == 0;
+}
+
+// Why a part file already there is kept, and the new recording refused.
+static std::string WhyPartKept(const std::string &part)
+{
+    Demo demo;
+    std::string why;
+    if (!ReadDemo(part, &demo, &why))
+        return part + " is already there and is not a demo left by a recording (" + why +
+               "); move it away or remove it";
+    size_t frames = DemoLength(demo);
+    return part + " is already there: a recording that did not finish left " +
+           std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
+           " in it, which replay with --replay " + part + "; move it away or remove it";
+}
+
 bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), std::string *error)
 {
     if (!MayWriteRegular(path, error))
         return false;
+    // As cp without -f: a file that may not be written is not replaced either, nor one that
+    // nobody may write (which root could).
+    struct stat about = {};
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        *error = path + ": cannot replace: " + std::strerror(errno);
+        return false;
+    }
+    if (stat(path.c_str(), &about) == 0 && (about.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        *error = path + ": cannot replace: the file is read-only";
+        return false;
+    }
     std::string part = path + ".part";
-    // A part file already there is what a killed run kept: it is never written over.
+    // A part file already there is what a killed run kept: it is never written over, unless it
+    // holds no frame.
     int file = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file < 0 && errno == EEXIST && HoldsNoFrame(part) && unlink(part.c_str()) == 0)
+        file = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (file < 0 && errno == EEXIST) {
-        *error = part + " is already there, from a recording that did not finish (it replays "
-                        "as a demo); move it away or remove it";
+        *error = WhyPartKept(part);
         return false;
     }
     if (file < 0) {
@@ -84,6 +132,7 @@ bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), std::str
     writeFailed = false;
     tickBelow = ticksBelow;
     startTickWritten = false;
+    framesWritten = 0;
     std::memset(pendingKeys, 0, sizeof pendingKeys);
     keysPending = false;
     if (!WriteAll(DEMO_HEADER "\n")) {
@@ -103,6 +152,7 @@ static void WriteFrame(const DIMOUSESTATE *mouse)
     if (!startTickWritten)
         RecordTick();
     WriteLine(FormatDemoFrame(SnapshotsToFrame(pendingKeys, mouse)));
+    framesWritten++;
     std::memset(pendingKeys, 0, sizeof pendingKeys);
     keysPending = false;
 }
@@ -139,6 +189,16 @@ static void SyncFolderOf(const std::string &path)
     }
 }
 
+// Where the frames written so far are: the part file, unless it went during the run (its folder
+// removed or renamed), which took them with it.
+static std::string WherePartIs(void)
+{
+    if (access(partPath.c_str(), F_OK) == 0)
+        return "the frames written are in " + partPath;
+    return "the frames written are lost: " + partPath + " was removed during the run (" +
+           std::strerror(errno) + ")";
+}
+
 bool StopRecording(std::string *error)
 {
     if (recording < 0)
@@ -148,16 +208,16 @@ bool StopRecording(std::string *error)
     int file = recording;
     recording = -1;
     tickBelow = nullptr;
-    // A run that never started (no display) read no tick: nothing of it is worth keeping.
-    if (!startTickWritten) {
+    // A run that ended before its first frame (no display, a failure at start-up) recorded
+    // nothing worth keeping.
+    if (framesWritten == 0) {
         close(file);
         unlink(partPath.c_str());
         return true;
     }
     if (writeFailed) {
         close(file);
-        *error = recordingPath + " is left as it was; the frames written before the failure are "
-                                 "in " + partPath;
+        *error = recordingPath + " is left as it was; " + WherePartIs();
         return false;
     }
     // A delayed write error shows only here; the part file is renamed only once it is whole.
@@ -173,8 +233,9 @@ bool StopRecording(std::string *error)
         return false;
     }
     if (std::rename(partPath.c_str(), recordingPath.c_str()) != 0) {
+        why = errno;
         *error = "cannot rename " + partPath + " to " + recordingPath + ": " +
-                 std::strerror(errno) + "; the demo is in " + partPath;
+                 std::strerror(why) + "; " + WherePartIs();
         return false;
     }
     SyncFolderOf(recordingPath);

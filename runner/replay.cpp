@@ -36,6 +36,11 @@ void StopReplay(void)
     paceMs = 0;
 }
 
+bool ReplayRanOut(void)
+{
+    return replayEnded;
+}
+
 void PaceReplay(int frameMs)
 {
     paceMs = frameMs;

@@ -13,6 +13,9 @@ void PaceReplay(int frameMs);
 // Lets the demo go; the readers below then give the empty snapshots of a finished demo.
 void StopReplay(void);
 
+// True once a device was read past the demo's last frame (and after StopReplay).
+bool ReplayRanOut(void);
+
 // The demo's virtual clock: the start tick, then one more a read, so frames pass without waiting.
 DWORD ReplayTick(void);
 // The next frame's snapshots. Past the last frame they are empty, and the first such read asks

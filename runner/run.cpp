@@ -1,15 +1,14 @@
 // run.cpp -- fills the host table from the options: the one place the run's sources are chosen
 #include "runner/run.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <utility>
 
+#include "runner/clash.h"
 #include "runner/demo_file.h"
 #include "runner/record.h"
 #include "runner/replay.h"
-#include "runner/screenshot.h"
+#include "runner/shots.h"
 
 #ifndef ZAF_DATA_DIR
 #error "ZAF_DATA_DIR must name the folder the data is installed in"
@@ -24,13 +23,24 @@ static void OnFramePresented(long number, const uint16_t *pixels, int width, int
     NotePresent(number, pixels, width, height, pitch);
 }
 
-// By device and inode, as two spellings of one path ("./x.dem", "../d/x.dem") are the same file.
-static bool SameFile(const std::string &one, const std::string &other)
+// Once the replay has run out the run is over: the frames the game still makes before the
+// window closes are not the demo's, and a recording of the replay keeps only the demo's own.
+static void RecordKeyboardOfReplay(const BYTE keys[256])
 {
-    struct stat a = {};
-    struct stat b = {};
-    return stat(one.c_str(), &a) == 0 && stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    if (!ReplayRanOut())
+        RecordKeyboard(keys);
+}
+
+static void RecordMouseOfReplay(const DIMOUSESTATE *mouse)
+{
+    if (!ReplayRanOut())
+        RecordMouse(mouse);
+}
+
+// The display gone: the recording is finished and the screenshots checked before the end.
+static void OnDisplayLost(void)
+{
+    FinishRun(1);
 }
 
 bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
@@ -42,16 +52,12 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
     host->windowed = options.windowed;
     host->dataDir = ZAF_DATA_DIR;
     host->integerScaling = options.integer;
+    // Nothing is opened for writing while one of the files could replace another.
+    if (!FilesApart(options, error))
+        return false;
 
     // Replay first: the demo's clock and frames stand in for the system's.
     if (!options.replayPath.empty()) {
-        // The recording would replace the demo it plays, or start its part file over it.
-        const std::string &record = options.recordPath;
-        if (!record.empty() && (SameFile(options.replayPath, record) ||
-                                SameFile(options.replayPath, record + ".part"))) {
-            *error = "--record and --replay name the same file (" + options.replayPath + ")";
-            return false;
-        }
         Demo demo;
         if (!ReadDemo(options.replayPath, &demo, error))
             return false;
@@ -75,13 +81,15 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
             return false;
         }
         host->readTicks = RecordTick;
-        host->tapKeyboard = RecordKeyboard;
-        host->tapMouse = RecordMouse;
+        bool replaying = !options.replayPath.empty();
+        host->tapKeyboard = replaying ? RecordKeyboardOfReplay : RecordKeyboard;
+        host->tapMouse = replaying ? RecordMouseOfReplay : RecordMouse;
     }
 
     PlanScreenshots(options.shots);
     host->framePresented = OnFramePresented;
     host->screenshotKey = RequestScreenshot;
+    host->displayLost = OnDisplayLost;
     return true;
 }
 

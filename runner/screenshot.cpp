@@ -1,25 +1,20 @@
-// screenshot.cpp -- PNG or BMP screenshots of presented frames, by number or on the player's key
+// screenshot.cpp -- a presented frame saved as a PNG or BMP file, whole or not at all
 #include "runner/screenshot.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <utility>
-#include <vector>
 
 #include "platform/host.h"
 #include "runner/file_kind.h"
-
-static std::vector<ShotRequest> plannedShots;
-static long shotsSaved = 0; // of those planned
-// The number of the last present seen.
-static long presentsSeen = 0;
-static bool screenshotRequested = false;
 
 static void Put16(std::vector<uint8_t> &out, size_t at, uint32_t v)
 {
@@ -57,11 +52,13 @@ static bool MakePng(const uint16_t *pixels, int width, int height, int pitch,
 }
 
 // The picture as an uncompressed 24-bit BMP file's bytes.
-static std::vector<uint8_t> MakeBmp(const uint16_t *pixels, int width, int height, int pitch)
+static void MakeBmp(const uint16_t *pixels, int width, int height, int pitch,
+                    std::vector<uint8_t> *made)
 {
     size_t rowBytes = ((size_t)width * 3 + 3) & ~(size_t)3;
     size_t imageBytes = rowBytes * (size_t)height;
-    std::vector<uint8_t> file(54 + imageBytes, 0);
+    std::vector<uint8_t> &file = *made;
+    file.assign(54 + imageBytes, 0);
     file[0] = 'B';
     file[1] = 'M';
     Put32(file, 2, (uint32_t)file.size());
@@ -82,33 +79,103 @@ static std::vector<uint8_t> MakeBmp(const uint16_t *pixels, int width, int heigh
         for (int x = 0; x < width; x++)
             std::swap(out[x * 3], out[x * 3 + 2]);
     }
-    return file;
+}
+
+bool EncodeScreenshot(ShotFormat format, const uint16_t *pixels, int width, int height,
+                      int pitch, std::vector<uint8_t> *file, std::string *why)
+{
+    if (format == SHOT_PNG)
+        return MakePng(pixels, width, height, pitch, file, why);
+    MakeBmp(pixels, width, height, pitch, file);
+    return true;
+}
+
+static std::string FolderOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+static bool WriteAll(int file, const std::vector<uint8_t> &bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote == 0)
+            errno = ENOSPC; // no room and no reason given
+        if (wrote <= 0)
+            return false;
+        done += (size_t)wrote;
+    }
+    return true;
+}
+
+// Puts the new file at path without ever replacing a file there: EEXIST when one is.
+static bool LinkInPlace(const std::string &aside, const std::string &path)
+{
+    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot rename so still makes a second name only where none is.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (link(aside.c_str(), path.c_str()) != 0)
+        return false;
+    unlink(aside.c_str());
+    return true;
+}
+
+bool WriteFileAside(const std::string &path, const std::vector<uint8_t> &bytes, bool replace)
+{
+    // A hidden name of this process's own in the same folder, so that the rename stays on one
+    // file system; made with O_EXCL, so never another's file.
+    static std::atomic<unsigned> made{0};
+    std::string folder = FolderOf(path);
+    std::string aside;
+    int file = -1;
+    for (int tries = 0; file < 0 && tries < 100; tries++) {
+        aside = folder + "/.zaf-" + std::to_string(getpid()) + "-" + std::to_string(made++) +
+                ".tmp";
+        file = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file < 0 && errno != EEXIST)
+            return false;
+    }
+    if (file < 0)
+        return false;
+    bool written = WriteAll(file, bytes) && fsync(file) == 0;
+    int why = errno;
+    if (close(file) != 0 && written) {
+        written = false;
+        why = errno;
+    }
+    if (written) {
+        if (replace ? std::rename(aside.c_str(), path.c_str()) == 0 : LinkInPlace(aside, path))
+            return true;
+        why = errno;
+    }
+    unlink(aside.c_str());
+    errno = why;
+    return false;
 }
 
 bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
                      int pitch, std::string *error)
 {
-    std::vector<uint8_t> file;
-    std::string why;
-    if (ShotFormatOf(path) != SHOT_PNG)
-        file = MakeBmp(pixels, width, height, pitch);
-    else if (!MakePng(pixels, width, height, pitch, &file, &why)) {
-        *error = path + ": " + why;
-        return false;
-    }
     // A FIFO would hold the game mid-play until something read it; a device takes no picture.
     if (!MayWriteRegular(path, error))
         return false;
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    std::vector<uint8_t> file;
+    std::string why;
+    if (!EncodeScreenshot(ShotFormatOf(path), pixels, width, height, pitch, &file, &why)) {
+        *error = path + ": " + why;
+        return false;
+    }
+    if (!WriteFileAside(path, file, true)) {
         *error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    written = (std::fclose(f) == 0) && written;
-    if (!written)
-        *error = path + ": could not be written whole";
-    return written;
+    return true;
 }
 
 std::string ScreenshotFolder(void)
@@ -143,55 +210,22 @@ static std::string TimedName(void)
     return name;
 }
 
-void PlanScreenshots(const std::vector<ShotRequest> &shots)
+std::string SaveTimedScreenshot(const std::string &folder, const std::vector<uint8_t> &png,
+                                std::string *error)
 {
-    plannedShots = shots;
-    shotsSaved = 0;
-    presentsSeen = 0;
-}
-
-void RequestScreenshot(void)
-{
-    screenshotRequested = true;
-}
-
-void NotePresent(long number, const uint16_t *pixels, int width, int height, int pitch)
-{
-    presentsSeen = number;
-    std::string error;
-    for (const ShotRequest &shot : plannedShots) {
-        if (shot.present != number)
-            continue;
-        if (WriteScreenshot(shot.path, pixels, width, height, pitch, &error))
-            shotsSaved++;
-        else
-            std::fprintf(stderr, "zaf: cannot save screenshot %s\n", error.c_str());
-    }
-    if (!screenshotRequested)
-        return;
-    screenshotRequested = false;
-    std::string folder = ScreenshotFolder();
     if (!MakeFolders(folder)) {
-        std::fprintf(stderr, "zaf: cannot make %s: %s\n", folder.c_str(), std::strerror(errno));
-        return;
+        *error = folder + ": cannot make the folder: " + std::strerror(errno);
+        return "";
     }
     // Two saves within one millisecond get a number after the time.
-    std::string name = TimedName();
-    std::string path = folder + "/" + name + ".png";
-    struct stat st;
-    for (int n = 2; stat(path.c_str(), &st) == 0; n++)
-        path = folder + "/" + name + "-" + std::to_string(n) + ".png";
-    if (WriteScreenshot(path, pixels, width, height, pitch, &error))
-        std::fprintf(stderr, "zaf: screenshot saved to %s\n", path.c_str());
-    else
-        std::fprintf(stderr, "zaf: cannot save screenshot %s\n", error.c_str());
-}
-
-bool AllScreenshotsSaved(void)
-{
-    for (const ShotRequest &shot : plannedShots)
-        if (shot.present > presentsSeen)
-            std::fprintf(stderr, "zaf: no screenshot %s: the run ended after %ld frames\n",
-                         shot.path.c_str(), presentsSeen);
-    return shotsSaved == (long)plannedShots.size();
+    std::string name = folder + "/" + TimedName();
+    std::string path = name + ".png";
+    for (int n = 2; !WriteFileAside(path, png, false); n++) {
+        if (errno != EEXIST || n > 1000) {
+            *error = path + ": " + std::strerror(errno);
+            return "";
+        }
+        path = name + "-" + std::to_string(n) + ".png";
+    }
+    return path;
 }

@@ -1,4 +1,4 @@
-// screenshot.h -- saves the pictures of presented frames: those asked for by number, and F12's
+// screenshot.h -- a presented frame saved as a PNG or BMP file, whole or not at all
 #pragma once
 
 #include <cstdint>
@@ -15,19 +15,27 @@ struct ShotRequest {
 enum ShotFormat { SHOT_UNKNOWN, SHOT_PNG, SHOT_BMP };
 ShotFormat ShotFormatOf(const std::string &path);
 
-// Writes 5.6.5 pixels as a PNG when path ends in .png, else as an uncompressed 24-bit BMP, in
-// the colours the window shows (white is 255, 255, 255). False with the reason in *error.
+// The file's bytes for 5.6.5 pixels: a PNG, or an uncompressed 24-bit BMP, in the colours the
+// window shows (white is 255, 255, 255). False with the reason in *why.
+bool EncodeScreenshot(ShotFormat format, const uint16_t *pixels, int width, int height,
+                      int pitch, std::vector<uint8_t> *file, std::string *why);
+
+// Writes the bytes into a new file beside path, syncs it and renames it to path, so that path
+// holds either what it held or the whole picture: a failure (a full disk) leaves no partial
+// file, and neither the new one. Replaces what path holds when replace; otherwise path must be
+// free, and a path taken meanwhile fails with EEXIST. False with errno set.
+bool WriteFileAside(const std::string &path, const std::vector<uint8_t> &bytes, bool replace);
+
+// Encodes and writes path's format (by its extension), replacing path. False with
+// "path: reason" in *error.
 bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
                      int pitch, std::string *error);
+
 // Where F12 saves, as zaf-YYYYMMDD-HHMMSS-mmm.png: $XDG_DATA_HOME/zaf/screenshots, or
 // ~/.local/share/zaf/screenshots.
 std::string ScreenshotFolder(void);
-
-// The numbered pictures this run must save; once, before the first present.
-void PlanScreenshots(const std::vector<ShotRequest> &shots);
-// The player's key: the next present is saved into ScreenshotFolder.
-void RequestScreenshot(void);
-// Each of the program's frames as it is shown; saves what was asked for it.
-void NotePresent(long number, const uint16_t *pixels, int width, int height, int pitch);
-// After the run: says on stderr which asked-for screenshots were not saved; true when all were.
-bool AllScreenshotsSaved(void);
+// Writes a PNG's bytes into folder (made if missing) under a name of the time, with a number
+// after it for a name already taken; never over another file. The path, or empty with the
+// reason in *error.
+std::string SaveTimedScreenshot(const std::string &folder, const std::vector<uint8_t> &png,
+                                std::string *error);

@@ -19,6 +19,7 @@ struct BmpLayout {
     int32_t height = 0;
     uint16_t bits = 16;
     uint32_t sizeImage = 0;
+    uint32_t compression = 0;
     uint32_t colorsUsed = 0;
     Bytes table;
     Bytes gap;
@@ -44,7 +45,7 @@ inline Bytes BmpBytes(const BmpLayout &b)
     PutLittle(out, (uint32_t)b.height, 4);
     PutLittle(out, 1, 2);
     PutLittle(out, b.bits, 2);
-    PutLittle(out, 0, 4);
+    PutLittle(out, b.compression, 4);
     PutLittle(out, b.sizeImage, 4);
     PutLittle(out, 2835, 4);
     PutLittle(out, 2835, 4);

@@ -310,14 +310,19 @@ TEST_F(BmpTest, Every24BitRowWidthKeepsEachPixelsColour)
             b.width = width;
             b.height = 2;
             b.bits = 24;
-            for (int i = 0; i < width * 2 * 3; i++)
-                b.pixels.push_back((uint8_t)(37 * i + 11));
+            // Each row padded to whole four-byte words, as the file stores it.
+            int stride = (width * 3 + 3) / 4 * 4;
+            for (int stored = 0; stored < 2; stored++) {
+                for (int i = 0; i < width * 3; i++)
+                    b.pixels.push_back((uint8_t)(37 * (stored * width * 3 + i) + 11));
+                b.pixels.resize((size_t)(stored + 1) * stride, 0);
+            }
             b.sizeImage = (uint32_t)b.pixels.size();
             std::string name = "width" + std::to_string(width) + ".bmp";
             ASSERT_EQ(1, ReadBmp(&image, folder.Write(name, BmpBytes(b)).c_str()));
             for (int row = 0; row < 2; row++)
                 for (int x = 0; x < width; x++) {
-                    const uint8_t *c = &b.pixels[((1 - row) * width + x) * 3];
+                    const uint8_t *c = &b.pixels[(1 - row) * stride + x * 3];
                     Pixel16 want =
                         bits == 15 ? Pack555(c[2], c[1], c[0]) : Pack565(c[2], c[1], c[0]);
                     ASSERT_EQ(want, PixelAt(image, x, row))
@@ -326,6 +331,69 @@ TEST_F(BmpTest, Every24BitRowWidthKeepsEachPixelsColour)
             FreeBmp(&image);
         }
 }
+
+// Rows are stored padded to whole four-byte words; a file may leave its pixel array's size 0
+// when it is uncompressed. Each width that needs padding, in every depth, in both cases.
+struct PaddedCase {
+    const char *name;
+    int bits;
+    bool sizeGiven;
+};
+
+static void PrintTo(const PaddedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BmpPaddedRowsTest : public BmpTest, public ::testing::WithParamInterface<PaddedCase> {
+};
+
+TEST_P(BmpPaddedRowsTest, AreReadAtTheirStrideWithEveryPixelInPlace)
+{
+    const PaddedCase &c = GetParam();
+    for (int width = 1; width <= 7; width++) {
+        const int HEIGHT = 3;
+        int pixelBytes = c.bits / 8;
+        int stride = (width * c.bits + 31) / 32 * 4;
+        BmpLayout b;
+        b.width = width;
+        b.height = HEIGHT;
+        b.bits = (uint16_t)c.bits;
+        if (c.bits == 8) {
+            for (int i = 0; i < 256; i++)
+                PutLittle(b.table, (uint32_t)(i * 0x010101), 4);
+        }
+        // Each stored pixel's bytes tell its place; the padding is 0xEE, which no pixel holds.
+        for (int stored = 0; stored < HEIGHT; stored++) {
+            for (int x = 0; x < width; x++)
+                for (int k = 0; k < pixelBytes; k++)
+                    b.pixels.push_back((uint8_t)(16 * stored + 2 * x + k));
+            b.pixels.resize((size_t)(stored + 1) * stride, 0xEE);
+        }
+        b.sizeImage = c.sizeGiven ? (uint32_t)b.pixels.size() : 0;
+        std::string name = "padded" + std::to_string(width) + ".bmp";
+        ASSERT_EQ(1, ReadBmp(&image, folder.Write(name, BmpBytes(b)).c_str())) << "width " << width;
+        for (int row = 0; row < HEIGHT; row++)
+            for (int x = 0; x < width; x++) {
+                const uint8_t *p = &b.pixels[(size_t)(HEIGHT - 1 - row) * stride + x * pixelBytes];
+                uint16_t want = c.bits == 8    ? p[0]
+                                : c.bits == 16 ? (uint16_t)(p[0] | p[1] << 8)
+                                               : Pack565(p[2], p[1], p[0]);
+                uint16_t got = c.bits == 8 ? image.pixels[row * width + x] : PixelAt(image, x, row);
+                ASSERT_EQ(want, got) << "width " << width << ", at " << x << "," << row;
+            }
+        FreeBmp(&image);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BmpPaddedRowsTest, ::testing::Values(
+    PaddedCase{"Bits8", 8, true},
+    PaddedCase{"Bits16", 16, true},
+    PaddedCase{"Bits24", 24, true},
+    PaddedCase{"Bits8SizeZero", 8, false},
+    PaddedCase{"Bits16SizeZero", 16, false},
+    PaddedCase{"Bits24SizeZero", 24, false}),
+    [](const ::testing::TestParamInfo<PaddedCase> &info) { return std::string(info.param.name); });
 
 TEST_F(BmpTest, PixelsAreFoundFromTheEndPastAnyGap)
 {
@@ -396,7 +464,14 @@ static std::vector<BadFile> BadFiles(void)
         {"BitCount4", Damaged([](BmpLayout &b) { b.bits = 4; })},
         {"BitCount32", Damaged([](BmpLayout &b) { b.bits = 32; })},
         {"BitCount0", Damaged([](BmpLayout &b) { b.bits = 0; })},
-        {"SizeImageZero", Damaged([](BmpLayout &b) { b.sizeImage = 0; })},
+        {"SizeImageZeroOfACompressedFile", Damaged([](BmpLayout &b) {
+             b.sizeImage = 0;
+             b.compression = 1;
+         })},
+        {"SizeImageZeroAndRowsMissing", Damaged([](BmpLayout &b) {
+             b.sizeImage = 0;
+             b.height = 20;
+         })},
         {"SizeImageOneShort", Damaged([](BmpLayout &b) { b.sizeImage = 15; })},
         {"Size24ForRowsOf16", Damaged([](BmpLayout &b) { b.bits = 24; })},
         {"WidthZero", Damaged([](BmpLayout &b) { b.width = 0; })},

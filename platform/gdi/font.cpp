@@ -3,10 +3,12 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstring>
 #include <future>
 
 #include "platform/gdi/gdi.h"
+#include "platform/host.h"
 
 struct FontRecord {
     bool used;
@@ -54,8 +56,15 @@ static std::future<FcBool> fontSearchReady;
 
 void StartFontSearch(void)
 {
-    if (!fontSearchReady.valid())
+    if (fontSearchReady.valid())
+        return;
+    // With no thread to be had (little memory, few processes left) the first font does the
+    // search itself, on the calling thread.
+    try {
         fontSearchReady = std::async(std::launch::async, FcInit);
+    } catch (const std::exception &) {
+        fontSearchReady = std::future<FcBool>();
+    }
 }
 
 static void WaitForFontSearch(void)
@@ -208,20 +217,28 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWO
         return nullptr;
     char path[4096] = "";
     int index = 0;
-    if (!FindFontFile(faceName, weight, italic != 0, path, sizeof path, &index))
+    if (!FindFontFile(faceName, weight, italic != 0, path, sizeof path, &index)) {
+        std::fprintf(stderr, "zaf: no font found for %s: fontconfig offers no scalable font; "
+                             "the text is left out\n",
+                     QuoteText(faceName ? faceName : "").c_str());
         return nullptr;
+    }
 
     int cell = height > 0 ? height : DEFAULT_CELL;
     int points = height < 0 ? -height : cell;
     size_t bytes = 0;
     void *file = SDL_LoadFile(path, &bytes);
     if (file == nullptr || bytes > (size_t)SDL_MAX_SINT32) {
+        std::fprintf(stderr, "zaf: %s: cannot read the font: %s; the text is left out\n",
+                     QuoteText(path).c_str(), file ? "too large" : SDL_GetError());
         SDL_free(file);
         return nullptr;
     }
     SDL_RWops *memory = SDL_RWFromConstMem(file, (int)bytes);
     TTF_Font *face = memory ? TTF_OpenFontIndexDPIRW(memory, 1, points, index, 72, 72) : nullptr;
     if (face == nullptr) {
+        std::fprintf(stderr, "zaf: %s: cannot open the font: %s; the text is left out\n",
+                     QuoteText(path).c_str(), SDL_GetError());
         SDL_free(file);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,17 +66,24 @@ static bool IsSearched(const char *fileName)
     return fileName[0] != '\0' && fileName[0] != '/';
 }
 
+// Why each data place did not have the last name looked for, when it was not simply missing
+// (a name too long, a folder that may not be searched); empty for missing.
+static std::vector<int> placeFailures;
+
 std::string FindDataFile(const char *fileName)
 {
     struct stat about = {};
+    placeFailures.assign(dataPlaces.size(), 0);
     // Only a name that is not there is looked for elsewhere; one that cannot be read is reported.
     if (!IsSearched(fileName) || stat(fileName, &about) == 0 ||
         (errno != ENOENT && errno != ENOTDIR))
         return fileName;
-    for (const std::string &place : dataPlaces) {
-        std::string path = place + "/" + fileName;
+    for (size_t i = 0; i < dataPlaces.size(); i++) {
+        std::string path = dataPlaces[i] + "/" + fileName;
         if (stat(path.c_str(), &about) == 0)
             return path;
+        if (errno != ENOENT && errno != ENOTDIR)
+            placeFailures[i] = errno;
     }
     return fileName;
 }
@@ -84,8 +92,13 @@ void ReportDataFileMissing(const char *fileName)
 {
     if (!IsSearched(fileName))
         return;
+    // The places come from the environment: quoted, so that neither a control byte nor a page
+    // of text reaches the terminal.
     std::string places = "the working directory";
-    for (const std::string &place : dataPlaces)
-        places += ", " + place;
+    for (size_t i = 0; i < dataPlaces.size(); i++) {
+        places += ", " + QuoteText(dataPlaces[i]);
+        if (i < placeFailures.size() && placeFailures[i] != 0)
+            places += std::string(" (") + strerror(placeFailures[i]) + ")";
+    }
     fprintf(stderr, "zaf: %s is in none of: %s\n", fileName, places.c_str());
 }

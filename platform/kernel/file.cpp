@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/host.h"
@@ -46,10 +47,16 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT *info, UINT style)
     }
     int file = OpenRegularFile(path.c_str());
     if (file < 0) {
+        int why = errno;
         if (info != nullptr)
-            info->nErrCode = (WORD)errno;
-        if (errno == ENOENT)
+            info->nErrCode = (WORD)why;
+        // Missing, the places looked in are the reason; otherwise the system's own (no
+        // permission, no descriptor left, a folder or a device in its place).
+        if (why == ENOENT)
             ReportDataFileMissing(fileName);
+        else
+            fprintf(stderr, "zaf: %s: cannot open: %s\n", QuoteText(path).c_str(),
+                    why == ENODEV ? "not a regular file" : strerror(why));
         return HFILE_ERROR;
     }
     return file;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -95,9 +96,9 @@ TEST_P(DataPathTest, ARelativeNameIsReadFromTheFirstPlaceThatHasIt)
         EXPECT_EQ(HFILE_ERROR, file);
         EXPECT_EQ(ENOENT, info.nErrCode);
         // Every place, in the order tried, and nothing twice.
-        EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, " + root + "/own, " +
-                      root + "/home/zaf, " + root + "/sys1/zaf, " + root + "/sys2/zaf, " + root +
-                      "/built\n",
+        EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, '" + root + "/own', '" +
+                      root + "/home/zaf', '" + root + "/sys1/zaf', '" + root + "/sys2/zaf', '" +
+                      root + "/built'\n",
                   said);
         return;
     }
@@ -133,8 +134,52 @@ TEST_F(DataPathTest, UnsetXdgFoldersMeanTheirDefaultsAndAbsoluteNamesAreNotLooke
     EXPECT_EQ(HFILE_ERROR, OpenFile("image/x.bmp", &info, OF_READ));
     EXPECT_EQ(HFILE_ERROR, OpenFile("/nonexistent/image/x.bmp", &info, OF_READ));
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, " + root +
-                  "/.local/share/zaf, /usr/local/share/zaf, /usr/share/zaf\n",
+    EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, '" + root +
+                  "/.local/share/zaf', '/usr/local/share/zaf', '/usr/share/zaf'\n",
+              said);
+}
+
+// A place from the environment reaches the terminal escaped and cut short, on one line, with
+// the reason it could not be looked in when that is not simply a missing file.
+TEST_F(DataPathTest, PlacesFromTheEnvironmentAreQuotedEscapedAndCutWithTheirReason)
+{
+    std::string huge(20000, 'a');
+    setenv("ZAF_DATA_DIR", ("/x\n\x1b[2J" + huge).c_str(), 1);
+    unsetenv("XDG_DATA_DIRS");
+    Install(root + "/built");
+    OFSTRUCT info = {};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HFILE_ERROR, OpenFile("image/x.bmp", &info, OF_READ));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, said.find("zaf: image/x.bmp is in none of: the working directory, "
+                            "'/x\\x0A\\x1B[2Jaaaa"))
+        << said;
+    EXPECT_NE(std::string::npos, said.find("aaa...' (File name too long), '")) << said;
+    EXPECT_EQ(said.size() - 1, said.find('\n')) << "one line";
+    EXPECT_LT(said.size(), 600u);
+}
+
+// A picture that is there but cannot be opened says the system's reason, not that it is
+// missing: here no descriptor is left.
+TEST_F(DataPathTest, AFileThatCannotBeOpenedSaysWhy)
+{
+    ASSERT_EQ(0, system(("mkdir -p " + root + "/cwd/image && touch " + root +
+                         "/cwd/image/x.bmp && mkdir " + root + "/cwd/image/dir.bmp").c_str()));
+    Install(root + "/built");
+    OFSTRUCT info = {};
+    struct rlimit before = {};
+    getrlimit(RLIMIT_NOFILE, &before);
+    struct rlimit none = before;
+    none.rlim_cur = 0;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &none));
+    HFILE file = OpenFile("image/x.bmp", &info, OF_READ);
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(HFILE_ERROR, OpenFile("image/dir.bmp", &info, OF_READ));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(HFILE_ERROR, file);
+    EXPECT_EQ("zaf: 'image/x.bmp': cannot open: Too many open files\n"
+              "zaf: 'image/dir.bmp': cannot open: Is a directory\n",
               said);
 }
 

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/video/video.h"
 
 // The reason given when the display cannot be opened, named as the user would recognise it.
-static char displayProblem[256];
+static char displayProblem[QUOTE_LIMIT * 4 + 64];
 
 // An environment variable that is set and not empty; SDL takes an empty one as unset too.
 static const char *Named(const char *variable)
@@ -42,12 +43,14 @@ bool OpenVideo(const char **why)
     // With only an X display named, SDL is kept from probing (and complaining about) others.
     if (!asked && !wayland)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // Names from the environment are quoted: a newline or an escape byte in them must not
+    // reach the terminal.
     if (asked)
         std::snprintf(displayProblem, sizeof displayProblem,
-                      "cannot open the display through SDL's '%s' driver", asked);
+                      "cannot open the display through SDL's %s driver", QuoteText(asked).c_str());
     else
-        std::snprintf(displayProblem, sizeof displayProblem, "cannot open the display '%s'",
-                      wayland ? wayland : x11);
+        std::snprintf(displayProblem, sizeof displayProblem, "cannot open the display %s",
+                      QuoteText(wayland ? wayland : x11).c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *why = displayProblem;
         return false;
@@ -58,5 +61,7 @@ bool OpenVideo(const char **why)
         *why = displayProblem;
         return false;
     }
+    if (!asked)
+        WatchDisplay(wayland ? wayland : x11);
     return true;
 }

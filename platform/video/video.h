@@ -22,6 +22,8 @@ struct VideoSettings {
     // Who sees each of the program's frames as it is shown.
     void (*framePresented)(long number, const uint16_t *pixels, int width, int height,
                            int pitch) = nullptr;
+    // What finishes the run's files when the display goes away mid-run.
+    void (*displayLost)(void) = nullptr;
 };
 void ConfigureVideo(const VideoSettings &settings);
 const VideoSettings &VideoConfig(void);
@@ -79,3 +81,6 @@ void NoteWindowPictureChange(void);
 void DestroyVideoWindow(void);
 // Gives window the program's icon, when the data folders have one.
 void SetProgramIcon(SDL_Window *window);
+// Once SDL's video has started: on X, a server that goes away (or an error nobody expected)
+// finishes the run and ends it with status 1, saying "zaf: lost the display 'name'".
+void WatchDisplay(const char *name);

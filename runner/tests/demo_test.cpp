@@ -273,8 +273,10 @@ protected:
     {
         FinishRun(0);
         InstallHost(nullptr);
-        for (const char *name : {"/in.dem", "/out.dem", "/out.dem.part"})
+        for (const char *name : {"/in.dem", "/out.dem", "/out.dem.part"}) {
+            chmod((folder + name).c_str(), 0644);
             unlink((folder + name).c_str());
+        }
         rmdir(folder.c_str());
     }
 
@@ -442,6 +444,27 @@ TEST_F(DemoRunTest, RecordingAReplayWritesTheDemosOwnStartTickAndFrames)
     EXPECT_EQ("zaf-demo 1\nstart-tick 900\n1 2 0 1 39\n", ReadOut());
 }
 
+// The frames the game makes after the demo ran out, before the window closes, are not the
+// demo's: a recording of a replay holds the demo's frames and no more.
+TEST_F(DemoRunTest, RecordingAReplayEndsWithTheDemosLastFrame)
+{
+    RunOptions options;
+    options.replayPath = WriteDemo("zaf-demo 1\nstart-tick 900\n1 2 0 1 39\n");
+    options.recordPath = folder + "/out.dem";
+    Prepare(options);
+    for (int frame = 0; frame < 3; frame++) {
+        GetTickCount();
+        BYTE keys[256];
+        DIMOUSESTATE mouse;
+        host.readKeyboard(keys);
+        host.tapKeyboard(keys);
+        host.readMouse(&mouse);
+        host.tapMouse(&mouse);
+    }
+    EXPECT_EQ(0, FinishRun(0));
+    EXPECT_EQ("zaf-demo 1\nstart-tick 900\n1 2 0 1 39\n", ReadOut());
+}
+
 TEST_F(DemoRunTest, ABadDemoIsRefusedBeforeTheRecordingIsStarted)
 {
     RunOptions options;
@@ -481,20 +504,25 @@ TEST_F(DemoRunTest, EachFrameIsInThePartFileAtOnceAndTheDemoReplacesTheFileOnlyA
     EXPECT_FALSE(Exists(folder + "/out.dem.part"));
 }
 
-// No display, or any end before the game's first tick: nothing recorded, nothing replaced.
-TEST_F(DemoRunTest, ARunThatNeverStartedLeavesTheFileAsItWasAndRemovesItsPartFile)
+// No display, or any end before the game's first frame: nothing recorded, nothing replaced.
+TEST_F(DemoRunTest, ARunThatEndedBeforeItsFirstFrameLeavesTheFileAsItWasAndRemovesItsPartFile)
 {
     std::ofstream(folder + "/out.dem") << "an older demo\n";
-    RunOptions options;
-    options.recordPath = folder + "/out.dem";
-    Prepare(options);
-    EXPECT_TRUE(Exists(folder + "/out.dem.part"));
-    EXPECT_EQ(1, FinishRun(1));
-    EXPECT_EQ("an older demo\n", ReadOut());
-    EXPECT_FALSE(Exists(folder + "/out.dem.part"));
+    for (bool tickRead : {false, true}) {
+        RunOptions options;
+        options.recordPath = folder + "/out.dem";
+        Prepare(options);
+        EXPECT_TRUE(Exists(folder + "/out.dem.part"));
+        if (tickRead)
+            GetTickCount();
+        EXPECT_EQ(1, FinishRun(1));
+        EXPECT_EQ("an older demo\n", ReadOut());
+        EXPECT_FALSE(Exists(folder + "/out.dem.part")) << (tickRead ? "tick read" : "no tick");
+    }
 }
 
-// A part file already there is a killed run's demo: it is kept, and the new run refused.
+// A part file already there with frames in it is a killed run's demo: it is kept, the new run
+// refused, and the message says what it holds.
 TEST_F(DemoRunTest, APartFileLeftByAKilledRunIsNeverWrittenOver)
 {
     std::ofstream(folder + "/out.dem.part") << "zaf-demo 1\nstart-tick 3\n0 0 0 0\n";
@@ -502,8 +530,95 @@ TEST_F(DemoRunTest, APartFileLeftByAKilledRunIsNeverWrittenOver)
     options.recordPath = folder + "/out.dem";
     std::string error;
     EXPECT_FALSE(PrepareRun(options, &host, &error));
-    EXPECT_NE(std::string::npos, error.find("out.dem.part is already there")) << error;
+    EXPECT_EQ(folder + "/out.dem.part is already there: a recording that did not finish left 1 "
+                       "frame in it, which replay with --replay " + folder + "/out.dem.part; "
+                       "move it away or remove it", error);
     EXPECT_EQ("zaf-demo 1\nstart-tick 3\n0 0 0 0\n", ReadOut("/out.dem.part"));
+
+    // Nor is a file of that name that is no demo at all.
+    std::ofstream(folder + "/out.dem.part") << "a letter\n";
+    EXPECT_FALSE(PrepareRun(options, &host, &error));
+    EXPECT_EQ(0u, error.find(folder + "/out.dem.part is already there and is not a demo left by "
+                                      "a recording (")) << error;
+    EXPECT_EQ("a letter\n", ReadOut("/out.dem.part"));
+}
+
+struct EmptyPart {
+    const char *name;
+    const char *text;
+};
+
+void PrintTo(const EmptyPart &part, std::ostream *out)
+{
+    *out << part.name;
+}
+
+class EmptyPartTest : public DemoRunTest, public testing::WithParamInterface<EmptyPart> {};
+
+// What a run stopped during its start-up leaves holds no frame: it is worth nothing and does
+// not stand in the way of the next recording.
+TEST_P(EmptyPartTest, IsReplacedByTheNextRecording)
+{
+    std::ofstream(folder + "/out.dem.part") << GetParam().text;
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    ASSERT_NO_FATAL_FAILURE(Prepare(options));
+    GetTickCount();
+    DIMOUSESTATE mouse = {7, 0, 0, {}};
+    host.tapMouse(&mouse);
+    EXPECT_EQ(0, FinishRun(0));
+    std::string text = ReadOut();
+    EXPECT_EQ(0u, text.find("zaf-demo 1\nstart-tick ")) << text;
+    EXPECT_NE(std::string::npos, text.find("\n7 0 0 0\n")) << text;
+    EXPECT_FALSE(Exists(folder + "/out.dem.part"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EmptyPartTest, testing::Values(
+    EmptyPart{"Empty", ""},
+    EmptyPart{"HeaderCutShort", "zaf-de"},
+    EmptyPart{"HeaderOnly", "zaf-demo 1\n"},
+    EmptyPart{"HeaderAndStartTick", "zaf-demo 1\nstart-tick 12\n"},
+    EmptyPart{"FrameCutShort", "zaf-demo 1\nstart-tick 12\n3 4"}),
+    [](const testing::TestParamInfo<EmptyPart> &info) { return std::string(info.param.name); });
+
+// As cp without -f: a file the user may not write is not replaced behind their back.
+TEST_F(DemoRunTest, AReadOnlyFileIsRefusedWithTheReason)
+{
+    std::string path = folder + "/out.dem";
+    std::ofstream(path) << "an older demo\n";
+    ASSERT_EQ(0, chmod(path.c_str(), 0444));
+    RunOptions options;
+    options.recordPath = path;
+    std::string error;
+    EXPECT_FALSE(PrepareRun(options, &host, &error));
+    // Root may write it, but is refused as well: nobody is meant to.
+    EXPECT_EQ(path + (geteuid() == 0 ? ": cannot replace: the file is read-only"
+                                     : ": cannot replace: Permission denied"), error);
+    EXPECT_FALSE(Exists(path + ".part"));
+    EXPECT_EQ("an older demo\n", ReadOut());
+}
+
+// The folder removed during play takes the part file with it: the message must not send the
+// user to a file that is not there.
+TEST_F(DemoRunTest, AFolderRemovedDuringTheRunIsSaidAndNoMissingFileIsNamed)
+{
+    std::string inner = folder + "/gone";
+    ASSERT_EQ(0, mkdir(inner.c_str(), 0755));
+    RunOptions options;
+    options.recordPath = inner + "/out.dem";
+    Prepare(options);
+    GetTickCount();
+    DIMOUSESTATE mouse = {};
+    host.tapMouse(&mouse);
+    ASSERT_EQ(0, unlink((inner + "/out.dem.part").c_str()));
+    ASSERT_EQ(0, rmdir(inner.c_str()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(1, FinishRun(0));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("the frames written are lost: " + inner +
+                                           "/out.dem.part was removed during the run"))
+        << said;
+    EXPECT_EQ(std::string::npos, said.find("are in")) << said;
 }
 
 // The file does not fill after the whole game: it is refused before the run begins.

@@ -3,13 +3,21 @@
 #include <png.h>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runner/screenshot.h"
+#include "runner/shots.h"
 
 namespace {
 
@@ -103,6 +111,140 @@ TEST(Screenshots, APngThatCannotBeWrittenSaysWhy)
     std::string error;
     EXPECT_FALSE(WriteScreenshot("/nonexistent/shot.png", &pixel, 1, 1, 2, &error));
     EXPECT_EQ(0u, error.find("/nonexistent/shot.png: ")) << error;
+}
+
+// A folder of the test's own, and what a full disk needs: a file size limit standing in for it,
+// with its signal ignored as the program does.
+class ShotFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/zaf-shots-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(dir));
+        folder = dir;
+        getrlimit(RLIMIT_FSIZE, &limitBefore);
+        signalBefore = signal(SIGXFSZ, SIG_IGN);
+        const char *dataHome = std::getenv("XDG_DATA_HOME");
+        hadDataHome = dataHome != nullptr;
+        dataHomeBefore = dataHome ? dataHome : "";
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setrlimit(RLIMIT_FSIZE, &limitBefore);
+        signal(SIGXFSZ, signalBefore);
+        if (hadDataHome)
+            setenv("XDG_DATA_HOME", dataHomeBefore.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        PlanScreenshots({});
+        std::system(("rm -rf " + folder).c_str());
+    }
+
+    void FillDiskAt(rlim_t bytes)
+    {
+        struct rlimit small = limitBefore;
+        small.rlim_cur = bytes;
+        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    }
+
+    // Every name in the folder, hidden ones too.
+    std::vector<std::string> Names(const std::string &in)
+    {
+        std::vector<std::string> names;
+        if (DIR *d = opendir(in.c_str())) {
+            while (dirent *entry = readdir(d))
+                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                    names.push_back(entry->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+
+    std::string folder;
+    struct rlimit limitBefore = {};
+    void (*signalBefore)(int) = nullptr;
+    bool hadDataHome = false;
+    std::string dataHomeBefore;
+};
+
+// A picture that compresses badly: a PNG of it is as large as a BMP.
+std::vector<uint16_t> Noise(void)
+{
+    std::vector<uint16_t> pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = (uint16_t)((i * 2654435761u) >> 13);
+    return pixels;
+}
+
+std::string ReadAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class FullDiskTest : public ShotFolderTest, public testing::WithParamInterface<const char *> {};
+
+// The picture that does not fit leaves the file it would replace whole, no piece of itself, and
+// says why.
+TEST_P(FullDiskTest, LeavesTheOldFileWholeAndNoLitter)
+{
+    std::vector<uint16_t> pixels = Noise();
+    std::string path = folder + "/shot." + GetParam();
+    std::ofstream(path) << "the picture before";
+    ASSERT_NO_FATAL_FAILURE(FillDiskAt(2000));
+    std::string error;
+    EXPECT_FALSE(WriteScreenshot(path, pixels.data(), 64, 64, 128, &error));
+    EXPECT_EQ(path + ": File too large", error);
+    EXPECT_EQ("the picture before", ReadAll(path));
+    EXPECT_EQ(std::vector<std::string>{"shot." + std::string(GetParam())}, Names(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FullDiskTest, testing::Values("png", "bmp"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });
+
+// F12 on a full disk leaves no empty file in the screenshot folder.
+TEST_F(ShotFolderTest, TheKeyOnAFullDiskLeavesNoFile)
+{
+    std::vector<uint16_t> pixels = Noise();
+    ASSERT_EQ(0, mkdir((folder + "/zaf").c_str(), 0755));
+    ASSERT_EQ(0, mkdir((folder + "/zaf/screenshots").c_str(), 0755));
+    // Room for the messages captured below, not for the picture.
+    ASSERT_NO_FATAL_FAILURE(FillDiskAt(2000));
+    PlanScreenshots({});
+    RequestScreenshot();
+    testing::internal::CaptureStderr();
+    NotePresent(1, pixels.data(), 64, 64, 128);
+    EXPECT_TRUE(AllScreenshotsSaved());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("File too large")) << said;
+    EXPECT_TRUE(Names(folder + "/zaf/screenshots").empty());
+}
+
+// Presses come faster than frames when play is slow: each is a picture of its own, and the
+// numbered pictures of the same frame are saved as well.
+TEST_F(ShotFolderTest, EveryPressIsAPictureOfItsOwn)
+{
+    std::vector<uint16_t> pixels(64 * 64, 0x1234);
+    PlanScreenshots({{2, folder + "/two.bmp"}, {2, folder + "/two.png"}});
+    for (int i = 0; i < 3; i++)
+        RequestScreenshot();
+    testing::internal::CaptureStderr();
+    NotePresent(1, pixels.data(), 64, 64, 128);
+    RequestScreenshot();
+    NotePresent(2, pixels.data(), 64, 64, 128);
+    EXPECT_TRUE(AllScreenshotsSaved());
+    std::string said = testing::internal::GetCapturedStderr();
+    std::vector<std::string> names = Names(folder + "/zaf/screenshots");
+    EXPECT_EQ(4u, names.size()) << said;
+    for (const std::string &name : names)
+        EXPECT_EQ(0, name.find("zaf-")) << name;
+    EXPECT_EQ(64 * 64 * 3 + 54u, ReadAll(folder + "/two.bmp").size());
+    EXPECT_EQ(0u, ReadAll(folder + "/two.png").find("\x89PNG")) << "a PNG inside";
 }
 
 } // namespace

@@ -159,9 +159,9 @@ TEST_F(InstallTest, PicturesFoundNowhereNameEveryPlaceTried)
                            {"--headless", "--replay", demo}, &said))
         << said;
     EXPECT_NE(std::string::npos,
-              said.find("zaf: image/cursor.bmp is in none of: the working directory, " + root +
-                        "/none, " + root +
-                        "/.local/share/zaf, /nonexistent/a/zaf, " ZAF_DATA_DIR "\n"))
+              said.find("zaf: image/cursor.bmp is in none of: the working directory, '" + root +
+                        "/none', '" + root + "/.local/share/zaf', '/nonexistent/a/zaf', '"
+                        ZAF_DATA_DIR "'\n"))
         << said;
     EXPECT_NE(std::string::npos,
               said.find("zaf: warning: cannot read the picture image/prochee/fon_back02.bmp"))

@@ -190,6 +190,33 @@ TEST_F(LiveTest, F12SavesAPngNamedByTheTimeIntoTheDataFolder)
     EXPECT_TRUE(game.Running()) << "the game ignores F12";
 }
 
+// Presses faster than frames, and saves slower than frames, lose nothing: every press is a
+// picture of its own.
+TEST_F(LiveTest, EveryF12PressIsSavedHoweverFastTheyCome)
+{
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    Game game(&server, {});
+    WaitForPicture(game);
+    std::string keys = "xdotool key --delay 15";
+    for (int i = 0; i < 20; i++)
+        keys += " F12";
+    ASSERT_EQ(0, RunCommand(server, keys));
+    std::string folder = dir + "/zaf/screenshots";
+    std::vector<std::string> saved;
+    for (int waited = 0; waited < 10000 && saved.size() < 20; waited += 100) {
+        SleepMs(100);
+        saved.clear();
+        if (DIR *d = opendir(folder.c_str())) {
+            while (dirent *entry = readdir(d))
+                if (entry->d_name[0] != '.')
+                    saved.push_back(entry->d_name);
+            closedir(d);
+        }
+    }
+    EXPECT_EQ(20u, saved.size()) << "stderr: " << game.Stderr();
+    EXPECT_TRUE(game.Running());
+}
+
 // A shown replay plays at the game's pace, a frame every 30 ms, to the same pictures as a
 // headless one; it holds nothing (the pointer goes where it is sent) and Escape ends it.
 TEST_F(LiveTest, AShownReplayKeepsThePaceAndThePicturesAndEndsOnEscape)
