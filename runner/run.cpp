@@ -2,11 +2,13 @@
 #include "runner/run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <utility>
 
 #include "runner/demo_file.h"
+#include "runner/progress.h"
 #include "runner/record.h"
 #include "runner/replay.h"
 #include "runner/screenshot.h"
@@ -22,6 +24,13 @@ static void OnFramePresented(long number, const uint16_t *pixels, int width, int
                              int pitch)
 {
     NotePresent(number, pixels, width, height, pitch);
+}
+
+// A headless replay shows how far it has got, a frame for each keyboard read.
+static void ReadReplayKeyboardCounted(BYTE keys[256])
+{
+    ReplayKeyboard(keys);
+    StepProgress();
 }
 
 // By device and inode, as two spellings of one path ("./x.dem", "../d/x.dem") are the same file.
@@ -55,9 +64,12 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
             return false;
         if (!demo.warning.empty())
             std::fprintf(stderr, "zaf: warning: %s\n", demo.warning.c_str());
+        // A long headless replay runs for minutes with nothing else to show that it is alive.
+        if (options.headless)
+            StartProgress(STDERR_FILENO, DemoLength(demo));
         StartReplay(std::move(demo));
         host->readTicks = ReplayTick;
-        host->readKeyboard = ReplayKeyboard;
+        host->readKeyboard = options.headless ? ReadReplayKeyboardCounted : ReplayKeyboard;
         host->readMouse = ReplayMouse;
         // Headless, as fast as the machine allows; shown, at the game's pace, and the real
         // Escape key ends it (the game hears only the demo's keys).
@@ -85,6 +97,7 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
 
 int FinishRun(int status)
 {
+    EndProgress();
     std::string error;
     if (!StopRecording(&error)) {
         std::fprintf(stderr, "zaf: %s\n", error.c_str());
