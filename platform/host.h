@@ -9,13 +9,27 @@
 #include "platform/dinput.h"
 #include "platform/wintypes.h"
 
+// The window's size and place as a window, as the player left them.
+struct WindowPlace {
+    int width = 0; // 0: the game's own size
+    int height = 0;
+    bool placed = false; // false: centred on the display
+    int x = 0;
+    int y = 0;
+};
+
 // Every field may stay empty: the desktop, its devices and the system's clock are then used.
 struct HostTable {
     // SDL's offscreen video and dummy audio drivers: nothing is shown or heard; frames are still
     // made.
     bool headless = false;
-    // Start in a 1024x768 window instead of covering the desktop.
+    // Start in a window instead of covering the desktop.
     bool windowed = false;
+    // The window's size and place when it is, or becomes, a window.
+    WindowPlace window;
+    // Called once as the window goes, with whether it was a window then and its size and place
+    // the last time it was one (those it was given, if it never was).
+    void (*windowLeft)(bool windowed, const WindowPlace *place) = nullptr;
     // Enlarge the frame by whole factors only, with black borders, instead of the sharp fit.
     bool integerScaling = false;
     // Stands in for the system's millisecond count behind GetTickCount.

@@ -12,6 +12,7 @@
 #include "runner/record.h"
 #include "runner/replay.h"
 #include "runner/screenshot.h"
+#include "runner/settings.h"
 
 #ifndef ZAF_DATA_DIR
 #error "ZAF_DATA_DIR must name the folder the data is installed in"
@@ -33,6 +34,68 @@ static void ReadReplayKeyboardCounted(BYTE keys[256])
     StepProgress();
 }
 
+// The settings a shown run started from, and whether they are to be written when it ends:
+// not for a headless run, which shows no window, nor over a file that could not be read.
+static Settings keptSettings;
+static std::string settingsPath;
+static bool settingsToWrite = false;
+static bool windowLeftSeen = false;
+
+static void OnWindowLeft(bool windowed, const WindowPlace *place)
+{
+    windowLeftSeen = true;
+    keptSettings.windowed = windowed;
+    if (place->width > 0 && place->height > 0) {
+        keptSettings.width = place->width;
+        keptSettings.height = place->height;
+    }
+    keptSettings.placed = place->placed;
+    keptSettings.x = place->x;
+    keptSettings.y = place->y;
+}
+
+// Reads the settings file and lets the options win over it.
+static void ApplySettings(const RunOptions &options, HostTable *host)
+{
+    keptSettings = Settings();
+    settingsPath = SettingsPath();
+    settingsToWrite = false;
+    windowLeftSeen = false;
+    if (options.headless || settingsPath.empty())
+        return;
+    std::string why;
+    if (ReadSettings(settingsPath, &keptSettings, &why) == SETTINGS_DAMAGED) {
+        std::fprintf(stderr, "zaf: warning: %s; playing with the defaults, and the file is left "
+                             "as it is\n", why.c_str());
+        keptSettings = Settings();
+    } else {
+        settingsToWrite = true;
+    }
+    if (options.windowed || options.fullScreen)
+        keptSettings.windowed = options.windowed;
+    if (options.integer || options.sharp)
+        keptSettings.integer = options.integer;
+    host->windowed = keptSettings.windowed;
+    host->integerScaling = keptSettings.integer;
+    host->window.width = keptSettings.width;
+    host->window.height = keptSettings.height;
+    host->window.placed = keptSettings.placed;
+    host->window.x = keptSettings.x;
+    host->window.y = keptSettings.y;
+    host->windowLeft = OnWindowLeft;
+}
+
+// Writes the settings as the window was left; a failure is said and changes nothing else.
+static void KeepSettings(void)
+{
+    if (!settingsToWrite || !windowLeftSeen)
+        return;
+    settingsToWrite = false;
+    std::string why;
+    if (!WriteSettings(settingsPath, keptSettings, &why))
+        std::fprintf(stderr, "zaf: warning: the settings are not kept: %s\n", why.c_str());
+}
+
 // By device and inode, as two spellings of one path ("./x.dem", "../d/x.dem") are the same file.
 static bool SameFile(const std::string &one, const std::string &other)
 {
@@ -49,6 +112,7 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
     host->windowed = options.windowed;
     host->dataDir = ZAF_DATA_DIR;
     host->integerScaling = options.integer;
+    ApplySettings(options, host);
 
     // Replay first: the demo's clock and frames stand in for the system's.
     if (!options.replayPath.empty()) {
@@ -98,6 +162,7 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
 int FinishRun(int status)
 {
     EndProgress();
+    KeepSettings();
     std::string error;
     if (!StopRecording(&error)) {
         std::fprintf(stderr, "zaf: %s\n", error.c_str());

@@ -59,6 +59,12 @@ private:
     pid_t pid = -1;
 };
 
+// The settings folder every program started here is given as $XDG_CONFIG_HOME; each Game
+// starts without a settings file unless KeepSettingsBetweenRuns(true) (a test that sets it
+// sets it back).
+const std::string &ConfigHome();
+void KeepSettingsBetweenRuns(bool keep);
+
 // Runs a shell command with DISPLAY set; its exit status.
 int RunCommand(const XServer &server, const std::string &command);
 // Runs a shell command with DISPLAY set; what it printed, without the last newline.
