@@ -29,6 +29,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
     {
         if (acquired && isMouse)
             UnacquireMouseSource();
+        else if (acquired)
+            UnacquireKeyboardSource();
         owner->Release();
     }
 
@@ -60,6 +62,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
         acquired = true;
         if (isMouse)
             AcquireMouseSource();
+        else
+            AcquireKeyboardSource();
         return DI_OK;
     }
 
@@ -70,6 +74,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
         acquired = false;
         if (isMouse)
             UnacquireMouseSource();
+        else
+            UnacquireKeyboardSource();
         return DI_OK;
     }
 
