@@ -52,7 +52,8 @@ void KeepSettingsBetweenRuns(bool keep)
 }
 
 static pid_t Spawn(const std::vector<std::string> &args, const std::string &display,
-                   const std::string &errPath, const std::string &cwd = "")
+                   const std::string &errPath, const std::string &cwd = "",
+                   const std::vector<std::string> &env = {})
 {
     const std::string &configHome = ConfigHome();
     pid_t pid = fork();
@@ -68,6 +69,10 @@ static pid_t Spawn(const std::vector<std::string> &args, const std::string &disp
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    for (const std::string &setting : env) {
+        size_t eq = setting.find('=');
+        setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+    }
     int devnull = open("/dev/null", O_RDWR);
     dup2(devnull, 0);
     dup2(devnull, 1);
@@ -157,7 +162,8 @@ XServer::~XServer()
     }
 }
 
-Game::Game(const XServer *server, const std::vector<std::string> &args, const std::string &cwd)
+Game::Game(const XServer *server, const std::vector<std::string> &args, const std::string &cwd,
+           const std::vector<std::string> &env)
 {
     char path[] = "/tmp/zaf-e2e-stderr-XXXXXX";
     int fd = mkstemp(path);
@@ -169,7 +175,8 @@ Game::Game(const XServer *server, const std::vector<std::string> &args, const st
         unlink((ConfigHome() + "/zaf/zaf.conf").c_str());
     std::vector<std::string> argv = {ZAF_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid = Spawn(argv, server ? server->Display() : "", errPath, cwd.empty() ? SourceDir() : cwd);
+    pid = Spawn(argv, server ? server->Display() : "", errPath, cwd.empty() ? SourceDir() : cwd,
+                env);
 }
 
 Game::~Game()

@@ -34,7 +34,9 @@ private:
 class Game {
 public:
     // With no server the program runs with no DISPLAY at all; cwd defaults to the source folder.
-    Game(const XServer *server, const std::vector<std::string> &args, const std::string &cwd = "");
+    // env: NAME=value settings added to the program's environment.
+    Game(const XServer *server, const std::vector<std::string> &args, const std::string &cwd = "",
+         const std::vector<std::string> &env = {});
     ~Game();
     bool Running();
     void Signal(int signal);
