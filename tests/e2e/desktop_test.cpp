@@ -213,6 +213,23 @@ TEST_F(DesktopTest, AWindowTakesTheMouseOnAClickAndLetsItGoWithTheFocus)
         ASSERT_EQ(0, seen.buttons) << "the click that took the mouse is not the game's";
 }
 
+// Where the focus stays with another window, a click into the game's window leaves the mouse
+// free: taken, it would follow the pointer over the focused window, and Ctrl+F10 would go there.
+TEST_F(DesktopTest, AClickWithoutTheFocusTakesNothing)
+{
+    Game game(&server, {"--window", "--record", demoPath});
+    Geometry g = Start(game);
+    ASSERT_GT(g.width, 0);
+    Run(PointerTo(g, 300, 300) + " sleep 0.3");
+    Run("xdotool windowfocus --sync " + logo + " sleep 0.3 click 1 sleep 0.3"
+        " mousemove_relative -- 100 50 sleep 0.4");
+    EXPECT_GT(CursorAt(Screenshot(server), g, 512, 384), 0.9) << "taken without the focus";
+    long pressed = 0;
+    for (const Seen &seen : EndAndReadDemo(game))
+        pressed += seen.buttons;
+    EXPECT_EQ(0, pressed) << "a button reached the game";
+}
+
 // The picture keeps its shape in a window of another: black bars fill the rest.
 TEST_F(DesktopTest, AResizedWindowKeepsThePicturesShapeBetweenBlackBars)
 {
