@@ -13,6 +13,7 @@ void InstallHost(const HostTable *table)
     ConfigureTicks(host.readTicks);
     ConfigureDataPath(host.dataDir);
     ConfigureWindow(host.headless, host.screenshotKey, host.escapeCloses);
+    ConfigureWindowPlace(host.window, host.windowLeft);
     ConfigureDisplay(host.headless, host.windowed, host.framePresented);
     ConfigureScaling(host.integerScaling);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);

@@ -51,6 +51,16 @@ bool beenAWindow = false;
 // The window's own size, as the program made it.
 int madeWidth = 0;
 int madeHeight = 0;
+// From the host table: the size and place the window takes as a window (kept from the last
+// game), and who is told how it was left.
+WindowPlace keptPlace;
+void (*onWindowLeft)(bool windowed, const WindowPlace *place) = nullptr;
+// A place asked for when the window is made is where the window manager puts its frame, and
+// SDL goes on reporting that place until the window is moved; after a move it reports the
+// inside's. The kept place is the frame's, so that the window comes back where it was left.
+bool movedSinceMade = false;
+// The frame's place before the window last covered the desktop.
+SDL_Point frameBeforeCover = {0, 0};
 // The display name shown when it cannot be opened.
 char displayProblem[256];
 // Counts what may have lost or replaced the picture in the window (see WindowPictureChanges).
@@ -108,6 +118,8 @@ void PumpDesktopEvents()
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
         if (!window.alive || event.window.windowID != SDL_GetWindowID(window.sdl))
             continue;
+        if (event.window.event == SDL_WINDOWEVENT_MOVED)
+            movedSinceMade = true;
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
         else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -181,6 +193,52 @@ bool IsInvisibleVideo(void)
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+void ConfigureWindowPlace(const WindowPlace &place,
+                          void (*windowLeft)(bool windowed, const WindowPlace *place))
+{
+    keptPlace = place;
+    onWindowLeft = windowLeft;
+}
+
+static bool Covers(SDL_Window *sdl);
+// Whether TellWindowLeft has spoken for the window made last.
+static bool leftTold = false;
+
+// Where the window's frame stands (see movedSinceMade).
+static SDL_Point FramePlace(SDL_Window *sdl)
+{
+    SDL_Point at = {0, 0};
+    SDL_GetWindowPosition(sdl, &at.x, &at.y);
+    int top = 0, left = 0;
+    if (movedSinceMade && SDL_GetWindowBordersSize(sdl, &top, &left, nullptr, nullptr) == 0) {
+        at.x -= left;
+        at.y -= top;
+    }
+    return at;
+}
+
+// Says how the window is left: covering the desktop or not, and its size and place the last
+// time it was a window (those it was given, if it never was one).
+static void TellWindowLeft(SDL_Window *sdl)
+{
+    if (!onWindowLeft || leftTold)
+        return;
+    leftTold = true;
+    bool windowed = !Covers(sdl);
+    WindowPlace place = keptPlace;
+    if (windowed) {
+        SDL_GetWindowSize(sdl, &place.width, &place.height);
+        SDL_Point frame = FramePlace(sdl);
+        place.x = frame.x;
+        place.y = frame.y;
+        place.placed = true;
+    } else if (placeKnown && beenAWindow) {
+        place = WindowPlace{placeBeforeCover.w, placeBeforeCover.h, true, frameBeforeCover.x,
+                            frameBeforeCover.y};
+    }
+    onWindowLeft(windowed, &place);
+}
+
 void ConfigureWindow(bool headless, void (*screenshotKey)(void), bool escapeEnds)
 {
     headlessRun = headless;
@@ -242,8 +300,11 @@ bool OpenWindowSystem(const char **why)
 
 void CloseWindowSystem(void)
 {
-    if (window.sdl)
+    if (window.sdl) {
+        // A program may end without destroying its window.
+        TellWindowLeft(window.sdl);
         SDL_DestroyWindow(window.sdl);
+    }
     window = Window{nullptr, nullptr, false, false};
     placeKnown = false;
     classes.clear();
@@ -281,17 +342,27 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, 
     // desktop at once starts without a frame, so that none shows before it does.
     Uint32 flags = SDL_WINDOW_RESIZABLE | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     bool windowed = StartsWindowed();
-    if (!windowed)
+    // As a window it takes the size and place it was left at last time, when they are known.
+    bool kept = keptPlace.width >= SMALLEST_SIDE && keptPlace.height >= SMALLEST_SIDE;
+    movedSinceMade = false;
+    frameBeforeCover = SDL_Point{keptPlace.x, keptPlace.y};
+    madeWidth = kept ? keptPlace.width : width;
+    madeHeight = kept ? keptPlace.height : height;
+    placeBeforeCover = SDL_Rect{keptPlace.x, keptPlace.y, madeWidth, madeHeight};
+    placeKnown = kept && keptPlace.placed;
+    if (!windowed) {
         flags |= SDL_WINDOW_BORDERLESS;
-    else
-        x = y = SDL_WINDOWPOS_CENTERED;
+    } else {
+        x = placeKnown ? keptPlace.x : SDL_WINDOWPOS_CENTERED;
+        y = placeKnown ? keptPlace.y : SDL_WINDOWPOS_CENTERED;
+        width = madeWidth;
+        height = madeHeight;
+    }
     SDL_Window *sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
     if (!sdl)
         return nullptr;
     SDL_SetWindowMinimumSize(sdl, SMALLEST_SIDE, SMALLEST_SIDE);
-    madeWidth = width;
-    madeHeight = height;
-    placeKnown = false;
+    leftTold = false;
     beenAWindow = windowed;
     // Nobody sees the icon of a window that is never shown.
     if (!IsInvisibleVideo())
@@ -323,6 +394,7 @@ BOOL DestroyWindow(HWND handle)
     if (!w)
         return FALSE;
     Send(WM_DESTROY, 0, 0);
+    TellWindowLeft(w->sdl);
     // The SDL window itself lives on, hidden, until the platform closes: the display may still
     // present into it until the program has shut its services down.
     SDL_HideWindow(w->sdl);
@@ -454,6 +526,7 @@ bool CoverDesktop(SDL_Window *sdl, bool cover)
     if (cover && !Covers(sdl) && beenAWindow) {
         SDL_GetWindowPosition(sdl, &placeBeforeCover.x, &placeBeforeCover.y);
         SDL_GetWindowSize(sdl, &placeBeforeCover.w, &placeBeforeCover.h);
+        frameBeforeCover = FramePlace(sdl);
         placeKnown = true;
     }
     // The window is also sized by hand, and without its frame: without a window manager the

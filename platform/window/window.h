@@ -19,6 +19,12 @@ unsigned long WindowPictureChanges(void);
 // Escape key closes the window (when the game's input comes from elsewhere).
 void ConfigureWindow(bool headless, void (*screenshotKey)(void), bool escapeEnds);
 
+struct WindowPlace;
+// From the host table: the window's size and place as a window, kept from the last game, and
+// who is told, as the window goes, how it was left.
+void ConfigureWindowPlace(const WindowPlace &place,
+                          void (*windowLeft)(bool windowed, const WindowPlace *place));
+
 // Makes window cover the desktop, or go back to a framed window where it stood before, at the
 // size it had; false when refused.
 bool CoverDesktop(SDL_Window *window, bool cover);
