@@ -11,6 +11,7 @@
 
 #include "platform/dsound.h"
 #include "platform/com/com_object.h"
+#include "platform/dsound/service.h"
 #include "platform/seam.h"
 
 namespace {
@@ -75,15 +76,23 @@ void ChooseAudioDrivers()
     SDL_SetHint(SDL_HINT_AUDIODRIVER, order.empty() ? "none" : order.c_str());
 }
 
-// SDL's dummy driver, as a headless run asks for, plays nothing; yet its device runs a thread
-// and, when closed, finishes its period and sleeps through two more.
-bool IsSilentDriver()
+// From the host table: nothing is to be heard.
+bool silentRun = false;
+
+// A silent run, or SDL's dummy driver named by the user, plays nothing; yet a device would run
+// a thread and, when closed, finish its period and sleep through two more.
+bool IsSilentRun()
 {
     const char *driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    return driver && strcmp(driver, "dummy") == 0;
+    return silentRun || (driver && strcmp(driver, "dummy") == 0);
 }
 
 } // namespace
+
+void ConfigureSound(bool silent)
+{
+    silentRun = silent;
+}
 
 HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *outer)
 {
@@ -105,7 +114,7 @@ HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *ou
 bool OpenSoundOutput(IDirectSound *sound)
 {
     DirectSound *object = static_cast<DirectSound *>(sound);
-    if (object->device != 0 || IsSilentDriver())
+    if (object->device != 0 || IsSilentRun())
         return true;
     if (object->tried)
         return false;
