@@ -105,6 +105,21 @@ protected:
         return *share > 0.9;
     }
 
+    // Takes the compositor's picture until the game's frame is in it, for up to ten seconds
+    // (the window comes when SDL, the decorations and software GL have started).
+    bool WaitForFrame(Game &game, int *atX, int *atY, double *share)
+    {
+        for (int i = 0; i < 20 && game.Running(); i++) {
+            Picture shot = CompositorPicture();
+            if (shot.width == COMPOSITOR_WIDTH && FindFrame(shot, atX, atY, share))
+                return true;
+            if (i == 19 || !game.Running())
+                SavePng(shot, "/tmp/zaf-e2e-wayland-shot.png");
+            SleepMs(500);
+        }
+        return false;
+    }
+
     XServer server;
     std::unique_ptr<Companion> compositor;
     std::string runtime;
@@ -113,20 +128,14 @@ protected:
 
 TEST_F(WaylandTest, AShownReplayIsComposedAndEndsWithNothingSaid)
 {
-    // edges.dem lasts about four seconds at the game's pace.
-    Game game(nullptr, {"--window", "--replay", SourceDir() + "/tests/demos/edges.dem"}, "",
+    // full_table.dem lasts about thirteen seconds at the game's pace.
+    Game game(nullptr, {"--window", "--replay", SourceDir() + "/tests/demos/full_table.dem"}, "",
               WaylandEnv());
-    SleepMs(2000);
-    ASSERT_TRUE(game.Running()) << game.Stderr();
-    Picture shot = CompositorPicture();
-    ASSERT_EQ(COMPOSITOR_WIDTH, shot.width) << "no picture from weston-screenshooter";
     int x = 0, y = 0;
     double share = 0;
-    EXPECT_TRUE(FindFrame(shot, &x, &y, &share)) << "best match " << share << " at " << x << ","
-                                                 << y;
-    if (HasFailure())
-        SavePng(shot, "/tmp/zaf-e2e-wayland-shot.png");
-    EXPECT_EQ(0, game.WaitExit(10000));
+    EXPECT_TRUE(WaitForFrame(game, &x, &y, &share))
+        << "best match " << share << " at " << x << "," << y << "; " << game.Stderr();
+    EXPECT_EQ(0, game.WaitExit(60000));
     EXPECT_EQ("", game.Stderr());
 }
 
@@ -134,11 +143,9 @@ TEST_F(WaylandTest, AClickThenMotionMovesTheGamesCursor)
 {
     std::string demo = runtime + "/seen.dem";
     Game game(nullptr, {"--window", "--record", demo}, "", WaylandEnv());
-    SleepMs(2000);
-    ASSERT_TRUE(game.Running()) << game.Stderr();
     int x = 0, y = 0;
     double share = 0;
-    ASSERT_TRUE(FindFrame(CompositorPicture(), &x, &y, &share)) << "best match " << share;
+    ASSERT_TRUE(WaitForFrame(game, &x, &y, &share)) << "best match " << share;
     // No X window manager: weston's window is at the X screen's corner, so the compositor's
     // places are the X server's.
     std::string middle = std::to_string(x + 512) + " " + std::to_string(y + 384);
