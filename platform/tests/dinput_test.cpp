@@ -265,7 +265,8 @@ TEST_F(DeviceTest, AKeyTappedBetweenTwoReadsIsDownInTheNext)
         ASSERT_EQ(DI_OK, keyboard->GetDeviceState(sizeof state, state));
         int code = tapped == SDL_SCANCODE_ESCAPE ? 0x01 : tapped == SDL_SCANCODE_LALT ? 0x38 : 0x1E;
         for (int i = 0; i < 256; i++)
-            ASSERT_EQ(i == code ? 0x80 : 0, state[i]) << SDL_GetScancodeName(tapped) << " byte " << i;
+            ASSERT_EQ(i == code ? 0x80 : 0, state[i])
+                << SDL_GetScancodeName(tapped) << " byte " << i;
         ASSERT_EQ(DI_OK, keyboard->GetDeviceState(sizeof state, state));
         EXPECT_EQ(0, state[code]) << SDL_GetScancodeName(tapped) << " only in the next read";
     }
