@@ -31,6 +31,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
     {
         if (acquired && isMouse)
             UnacquireMouseSource();
+        else if (acquired)
+            UnacquireKeyboardSource();
         owner->Release();
     }
 
@@ -62,6 +64,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
         acquired = true;
         if (isMouse)
             AcquireMouseSource();
+        else
+            AcquireKeyboardSource();
         return DI_OK;
     }
 
@@ -72,6 +76,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
         acquired = false;
         if (isMouse)
             UnacquireMouseSource();
+        else
+            UnacquireKeyboardSource();
         return DI_OK;
     }
 

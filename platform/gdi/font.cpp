@@ -265,7 +265,7 @@ void CloseAllFonts(void)
     if (TTF_WasInit())
         TTF_Quit();
     WaitForFontSearch();
-    // Without this fontconfig keeps its configuration to the end, which the leak checkers
-    // report as lost; it must come after the last face that fontconfig found is closed.
-    FcFini();
+    // fontconfig is not torn down (FcFini): other libraries in the process may hold its caches
+    // still (under Wayland the window decorations draw their titles with it through cairo), and
+    // FcFini would then abort on its own assertion. Its memory goes with the process.
 }

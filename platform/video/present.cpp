@@ -97,8 +97,10 @@ bool OpenPresenter(SDL_Window *window, int width, int height)
         }
     }
     // Without a renderer the window surface must be the X server's own image, not SDL's
-    // stand-in built on a GL texture.
-    if (presenter.renderer == nullptr)
+    // stand-in built on a GL texture. Wayland has no image of its own: there the stand-in is
+    // the only window surface there is.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (presenter.renderer == nullptr && !(driver && strcmp(driver, "wayland") == 0))
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     presenter.window = window;
     presenter.frameWidth = width;

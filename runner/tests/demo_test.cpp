@@ -129,7 +129,13 @@ std::string Repeated(const std::string &word, int times)
 
 INSTANTIATE_TEST_SUITE_P(Table, BadDemoTest, testing::Values(
     BadDemo{"Empty", "", "bad.dem:0: empty"},
-    BadDemo{"OtherVersion", "zaf-demo 2\nstart-tick 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"NewerFormat", "zaf-demo 2\nstart-tick 1\n",
+            "bad.dem:1: made by a newer zaf (format 2); this one reads format 1"},
+    BadDemo{"MuchNewerFormat", "# c\nzaf-demo 31\n", "bad.dem:2: made by a newer zaf (format 31)"},
+    BadDemo{"FormatZero", "zaf-demo 0\nstart-tick 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"FormatSigned", "zaf-demo +2\nstart-tick 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"FormatHuge", "zaf-demo 99999999999\n", "bad.dem:1: not a demo"},
+    BadDemo{"FormatWithThirdWord", "zaf-demo 2 x\n", "bad.dem:1: not a demo"},
     BadDemo{"HeaderInCapitals", "ZAF-DEMO 1\n", "bad.dem:1: not a demo"},
     BadDemo{"NoStartTick", "zaf-demo 1\n", "no start-tick"},
     BadDemo{"NegativeStartTick", "zaf-demo 1\nstart-tick -1\n", "bad.dem:2: expected 'start-tick'"},

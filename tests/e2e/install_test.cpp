@@ -92,11 +92,16 @@ TEST_F(InstallTest, PutsEverythingUnderThePrefixAndUnderDestDir)
         struct stat about = {};
         EXPECT_EQ(0, stat((prefix + "/" + file).c_str(), &about)) << file;
     }
+    // A launcher's PATH may not hold the prefix's bin/: the menu entry names the program fully.
+    std::string entry = ReadText(prefix + "/share/applications/zaf.desktop");
+    EXPECT_NE(std::string::npos, entry.find("\nExec=" + prefix + "/bin/zaf\n")) << entry;
     // With DESTDIR the same files land beneath it and nothing is written outside it.
     std::string staged = root + "/staged";
     ASSERT_EQ(0, Install("DESTDIR=" + staged, "/opt/zaf-test")) << ReadText(root + "/install.log");
     for (const char *file : INSTALLED)
         EXPECT_EQ(0, access((staged + "/opt/zaf-test/" + file).c_str(), F_OK)) << file;
+    EXPECT_NE(std::string::npos, ReadText(staged + "/opt/zaf-test/share/applications/zaf.desktop")
+                                     .find("\nExec=/opt/zaf-test/bin/zaf\n"));
     EXPECT_NE(0, access("/opt/zaf-test", F_OK));
     FILE *found =
         popen(("cd " + staged + " && find . -type f | grep -v '^./opt/zaf-test/'").c_str(), "r");
