@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/video/changed_rows.h"
-#include "platform/video/scale.h"
+#include "platform/video/scaled_rows.h"
 #include "platform/window/window.h"
 
 // The window frames are shown on; null while no presenter is open.
@@ -270,6 +270,10 @@ static bool SendChangedRows(const SDL_Surface *frame, SDL_Surface *out)
     return true;
 }
 
+// Enlarged on the CPU, the frame as last sent there, so that only the output rows its changed
+// rows reach are drawn and sent again.
+static ScaledRows scaledRows;
+
 // On the CPU, straight into the pixels the window system shows.
 static bool DrawOnWindowSurface(const SDL_Surface *frame)
 {
@@ -278,33 +282,21 @@ static bool DrawOnWindowSurface(const SDL_Surface *frame)
         return false;
     Uint32 format = out->format->format;
     bool eightBitChannels = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    if (eightBitChannels && out->w == frameWidth && out->h == frameHeight)
+    if (eightBitChannels && out->w == frameWidth && out->h == frameHeight) {
+        scaledRows.valid = false;
         return SendChangedRows(frame, out);
+    }
     sentValid = false;
     int factor = 1;
     SDL_Rect fit = PlaceFrame(out->w, out->h, &factor);
-    if (eightBitChannels) {
-        // The bars are drawn every time: a surface made anew after a resize holds anything.
-        SDL_Rect bars[4] = {{0, 0, out->w, fit.y},
-                            {0, fit.y + fit.h, out->w, out->h - fit.y - fit.h},
-                            {0, fit.y, fit.x, fit.h},
-                            {fit.x + fit.w, fit.y, out->w - fit.x - fit.w, fit.h}};
-        for (const SDL_Rect &bar : bars)
-            if (bar.w > 0 && bar.h > 0)
-                SDL_FillRect(out, &bar, SDL_MapRGB(out->format, 0, 0, 0));
-        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
-            return false;
-        uint32_t *at = (uint32_t *)((char *)out->pixels + (long)fit.y * out->pitch) + fit.x;
-        ScaleSharp((const uint16_t *)frame->pixels, frame->pitch, frame->w, frame->h, factor,
-                   at, out->pitch, fit.w, fit.h);
-        if (SDL_MUSTLOCK(out))
-            SDL_UnlockSurface(out);
-    } else {
-        // Some other depth: SDL's own scaled copy, less sharp but right.
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-        if (SDL_BlitScaled((SDL_Surface *)frame, nullptr, out, &fit) != 0)
-            return false;
-    }
+    if (eightBitChannels)
+        return SendScaledRows(&scaledRows, presentWindow, frame, out, fit, factor,
+                              WindowPictureChanges());
+    scaledRows.valid = false;
+    // Some other depth: SDL's own scaled copy, less sharp but right.
+    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    if (SDL_BlitScaled((SDL_Surface *)frame, nullptr, out, &fit) != 0)
+        return false;
     return SDL_UpdateWindowSurface(presentWindow) == 0;
 }
 
