@@ -12,17 +12,21 @@ static const int FREE_READS = 3;
 
 unsigned TickWaitPeriod(const TickWaits *waits)
 {
-    if (waits->spacingCount < TickWaits::SPACINGS)
-        return 0;
-    unsigned shortest = waits->spacings[0];
-    for (unsigned spacing : waits->spacings)
-        shortest = spacing < shortest ? spacing : shortest;
-    // One short spacing alone (the polling loop itself held up by the system, say) is no
-    // period: most of the recent frames must agree with it.
-    int agree = 0;
-    for (unsigned spacing : waits->spacings)
-        agree += spacing <= shortest + 1;
-    return agree * 2 > TickWaits::SPACINGS ? shortest : 0;
+    // The shortest spacing that another one matches to a millisecond: one short spacing alone
+    // (a mark taken where the system held the polling loop up, say) is no period.
+    unsigned period = 0;
+    bool found = false;
+    for (int i = 0; i < waits->spacingCount; i++) {
+        unsigned spacing = waits->spacings[i];
+        int matched = 0;
+        for (int j = 0; j < waits->spacingCount; j++)
+            matched += waits->spacings[j] >= spacing && waits->spacings[j] <= spacing + 1;
+        if (matched >= 2 && (!found || spacing < period)) {
+            period = spacing;
+            found = true;
+        }
+    }
+    return waits->spacingCount == TickWaits::SPACINGS ? period : 0;
 }
 
 // The read before a pause becomes the frame's mark, once the frame before has waited and, as
@@ -31,7 +35,7 @@ static void TakeMark(TickWaits *waits)
 {
     unsigned long long candidate = waits->lastMs;
     if (waits->haveMark) {
-        if (!waits->waitedSinceMark)
+        if (!waits->waitedSinceMark || candidate <= waits->markMs)
             return;
         unsigned period = TickWaitPeriod(waits);
         if (candidate < waits->markMs + period)

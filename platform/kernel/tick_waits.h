@@ -19,7 +19,7 @@ struct TickWaits {
     // Whether a read has slept since the mark was taken: the frame has waited.
     bool waitedSinceMark = false;
     // Milliseconds between the marks of frames that waited, the last SPACINGS of them.
-    static const int SPACINGS = 8;
+    static const int SPACINGS = 16;
     unsigned spacings[SPACINGS] = {};
     int spacingCount = 0;
     int spacingNext = 0;
@@ -30,5 +30,6 @@ struct TickWaits {
 long long TickReadWakesAt(TickWaits *waits, long long nowNs);
 // The read returned the millisecond of nowNs.
 void TickReadDone(TickWaits *waits, long long nowNs);
-// The shortest time the recent frames waited after their marks, when enough agree; else 0.
+// The shortest time the recent frames waited after their marks that two of them agree on;
+// 0 while too few frames have waited.
 unsigned TickWaitPeriod(const TickWaits *waits);
