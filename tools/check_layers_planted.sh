@@ -32,6 +32,10 @@ plant audio/sound.cpp '#include "runner/options.h"'
 plant runner/run.cpp '#include <SDL.h>'
 plant runner/record.cpp '#include "platform/window/window.h"'
 plant platform/video/present.cpp '#include "runner/screenshot.h"'
+# A circle between services: video is below window and ddraw, and kernel is below everything.
+plant platform/video/events.cpp '#include "platform/window/window.h"'
+plant platform/kernel/file.cpp '#include "platform/ddraw/objects.h"'
+plant platform/ddraw/blt.cpp '#include "platform/dsound/service.h"'
 
 # And the tree as it is passes.
 sh "$root/tools/check_layers.sh" "$root" > /dev/null || { echo "the tree itself fails the check"; status=1; }

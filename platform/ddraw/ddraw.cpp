@@ -9,6 +9,7 @@
 
 #include "platform/ddraw/objects.h"
 #include "platform/video/present.h"
+#include "platform/video/video.h"
 #include "platform/window/window.h"
 #include "platform/seam.h"
 
@@ -59,9 +60,8 @@ HRESULT DirectDrawCreateEx(GUID *device, LPVOID *directDraw, REFIID iid, IUnknow
 DirectDrawObject::~DirectDrawObject()
 {
     // Like the end of an exclusive mode: the desktop gets its window back.
-    SDL_Window *sdl = SdlWindowOf(window);
-    if (coversDesktop && sdl != nullptr)
-        SDL_SetWindowFullscreen(sdl, 0);
+    if (coversDesktop && SdlWindowOf(window) != nullptr)
+        EndFullScreen();
 }
 
 HRESULT DirectDrawObject::SetCooperativeLevel(HWND target, DWORD flags)
@@ -92,9 +92,10 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, D
     if (sdl == nullptr)
         return DDERR_GENERIC;
     // The player may ask for the game in its own window (--window); F11 switches later.
-    if (!StartsWindowed() && !CoverDesktop(sdl, true))
+    bool windowed = VideoConfig().windowed;
+    if (!windowed && !CoverDesktop(true))
         return DDERR_GENERIC;
-    coversDesktop = !StartsWindowed();
+    coversDesktop = !windowed;
     modeWidth = (int)width;
     modeHeight = (int)height;
     modeBits = (int)bpp;

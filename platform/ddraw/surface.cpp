@@ -160,7 +160,7 @@ HRESULT SurfaceObject::GetDC(HDC *handle)
     if (dc != nullptr)
         return DDERR_DCALREADYCREATED;
     WritePendingFill(this);
-    dc = OpenSurfaceDc(this);
+    dc = OpenSurfaceDc(&pixels);
     if (dc == nullptr)
         return DDERR_OUTOFMEMORY;
     *handle = dc;
