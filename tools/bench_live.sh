@@ -3,6 +3,7 @@
 # on a virtual display of its own with a window manager: in its 1024x768 window and full screen
 # at 1280x1024, 1920x1080 and 2560x1440. Prints for each the share of one core it used, the
 # frames it showed a second and its threads' wake-ups a second, all counted while play runs.
+# The time it used a frame is there too, which a busy machine changes less than the share.
 # Prints numbers; asserts nothing. With several programs (say, an older build first), each
 # screen has them one after the other in the same run, so that their figures can be set side
 # by side.
@@ -44,9 +45,8 @@ display() {
     sleep 0.3
 }
 
-ticks=$(getconf CLK_TCK)
-# cpu PID: the process's user and system time so far, in clock ticks.
-cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# cpu PID: the time its threads have run so far, in nanoseconds.
+cpu() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
 # switches PID: the context switches of all its threads so far, each a wake-up.
 switches() { cat /proc/"$1"/task/*/status 2> /dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 # appear FILE PID: waits (sleeping) until FILE exists, or fails when the process has gone.
@@ -73,7 +73,8 @@ done
 shown=5
 first=60
 last=330
-printf '%-10s %-40s %7s %9s %11s\n' "screen" "program" "CPU %" "frames/s" "wake-ups/s"
+printf '%-10s %-36s %7s %12s %9s %11s\n' "screen" "program" "CPU %" "CPU ms/frame" "frames/s" \
+    "wake-ups/s"
 for screen in "${screens[@]}"; do
     options=()
     input=$moves
@@ -110,10 +111,11 @@ for screen in "${screens[@]}"; do
         [ -z "${BENCH_PICTURES:-}" ] || cp "$work/b.bmp" "$BENCH_PICTURES/$screen-$(basename "$(dirname "$program")").bmp"
         zaf=""
         mouse=""
-        awk -v screen="$screen" -v name="$program" -v c=$((cpu1 - cpu0)) -v hz="$ticks" \
+        awk -v screen="$screen" -v name="$program" -v c=$((cpu1 - cpu0)) -v hz=1e9 \
             -v ns=$((t1 - t0)) -v n=$((last - first)) -v w=$((woke1 - woke0)) 'BEGIN {
             s = ns / 1e9
-            printf "%-10s %-40s %7.1f %9.1f %11.0f\n", screen, name, 100 * c / hz / s, n / s, w / s
+            printf "%-10s %-36s %7.1f %12.2f %9.1f %11.0f\n", screen, name, 100 * c / hz / s,
+                1000 * c / hz / n, n / s, w / s
         }'
     done
 done
