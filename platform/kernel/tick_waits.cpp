@@ -12,25 +12,27 @@ static const int FREE_READS = 3;
 
 unsigned TickWaitPeriod(const TickWaits *waits)
 {
-    // The shortest spacing that another one matches to a millisecond: one short spacing alone
+    // The shortest wait that another one matches to a millisecond: one short wait alone
     // (a mark taken where the system held the polling loop up, say) is no period.
     unsigned period = 0;
     bool found = false;
-    for (int i = 0; i < waits->spacingCount; i++) {
-        unsigned spacing = waits->spacings[i];
+    for (int i = 0; i < waits->waitedCount; i++) {
+        unsigned wait = waits->waited[i];
         int matched = 0;
-        for (int j = 0; j < waits->spacingCount; j++)
-            matched += waits->spacings[j] >= spacing && waits->spacings[j] <= spacing + 1;
-        if (matched >= 2 && (!found || spacing < period)) {
-            period = spacing;
+        for (int j = 0; j < waits->waitedCount; j++)
+            matched += waits->waited[j] >= wait && waits->waited[j] <= wait + 1;
+        if (matched >= 2 && (!found || wait < period)) {
+            period = wait;
             found = true;
         }
     }
-    return waits->spacingCount == TickWaits::SPACINGS ? period : 0;
+    return waits->waitedCount == TickWaits::WAITS ? period : 0;
 }
 
 // The read before a pause becomes the frame's mark, once the frame before has waited and, as
-// far as the period says, its wait is over.
+// far as the period says, its wait is over. That frame's wait was longer than the last
+// millisecond in which it polled: the loop polls only while its time has not passed, however
+// late a sleep has woken it, so the waited never grow with the sleeps.
 static void TakeMark(TickWaits *waits)
 {
     unsigned long long candidate = waits->lastMs;
@@ -40,10 +42,10 @@ static void TakeMark(TickWaits *waits)
         unsigned period = TickWaitPeriod(waits);
         if (candidate < waits->markMs + period)
             return;
-        waits->spacings[waits->spacingNext] = (unsigned)(candidate - waits->markMs);
-        waits->spacingNext = (waits->spacingNext + 1) % TickWaits::SPACINGS;
-        if (waits->spacingCount < TickWaits::SPACINGS)
-            waits->spacingCount++;
+        waits->waited[waits->waitedNext] = (unsigned)(waits->lastPolledMs - waits->markMs + 1);
+        waits->waitedNext = (waits->waitedNext + 1) % TickWaits::WAITS;
+        if (waits->waitedCount < TickWaits::WAITS)
+            waits->waitedCount++;
     }
     waits->haveMark = true;
     waits->markMs = candidate;
@@ -61,6 +63,7 @@ long long TickReadWakesAt(TickWaits *waits, long long nowNs)
     // A loop polling the count: the next millisecond, or in one step to a millisecond before
     // the end of the frame's wait, where the last one is polled as before.
     waits->waitedSinceMark = true;
+    waits->lastPolledMs = ms;
     unsigned long long wake = ms + 1;
     unsigned period = TickWaitPeriod(waits);
     if (waits->markFresh && period > 0 && waits->markMs + period - 1 > wake)

@@ -4,8 +4,9 @@
 // What the reads so far tell about the program's polling. The frame clock marks the start of
 // a frame with one read, draws without reading, then reads in a loop until its frame's time
 // has passed: a read that follows a pause is the first of such a wait, and the one before the
-// pause its mark. Once several frames have waited the same time after their marks, a wait
-// sleeps in one step to a millisecond before its end, and only the last millisecond is polled.
+// pause its mark. Once two recent frames have been seen polling the same time after their
+// marks, a wait sleeps in one step to a millisecond before that, and only the last millisecond
+// is polled.
 struct TickWaits {
     // The millisecond the previous read returned, and how many reads in a row returned it.
     unsigned long long lastMs = 0;
@@ -16,13 +17,15 @@ struct TickWaits {
     bool haveMark = false;
     unsigned long long markMs = 0;
     bool markFresh = false;
-    // Whether a read has slept since the mark was taken: the frame has waited.
+    // Whether a read has slept since the mark was taken: the frame has waited; and the last
+    // millisecond in which one did, which was still within the wait.
     bool waitedSinceMark = false;
-    // Milliseconds between the marks of frames that waited, the last SPACINGS of them.
-    static const int SPACINGS = 16;
-    unsigned spacings[SPACINGS] = {};
-    int spacingCount = 0;
-    int spacingNext = 0;
+    unsigned long long lastPolledMs = 0;
+    // How long at least the frames that waited waited after their marks, the last WAITS.
+    static const int WAITS = 16;
+    unsigned waited[WAITS] = {};
+    int waitedCount = 0;
+    int waitedNext = 0;
 };
 
 // For a read of the tick count at nowNs (nanoseconds on the monotonic clock): the time to sleep
@@ -30,6 +33,6 @@ struct TickWaits {
 long long TickReadWakesAt(TickWaits *waits, long long nowNs);
 // The read returned the millisecond of nowNs.
 void TickReadDone(TickWaits *waits, long long nowNs);
-// The shortest time the recent frames waited after their marks that two of them agree on;
-// 0 while too few frames have waited.
+// The shortest wait of the recent frames that two of them agree on; 0 while too few frames
+// have waited.
 unsigned TickWaitPeriod(const TickWaits *waits);

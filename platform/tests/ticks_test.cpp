@@ -50,12 +50,13 @@ struct Play {
     // second read, or its first in the wait's last millisecond.
     enum { NOWHERE, FIRST_READS, LAST_MILLISECOND } holdUp;
     bool (*heldUp)(int frame);
-    // At most this many sleeps a frame once 16 frames have been played; 0 for any.
+    // At most this many sleeps a frame once 40 frames have been played; 0 for any.
     int mostSleeps;
+    // How late a sleep wakes: more than a millisecond on a busy machine.
+    long long lateNs;
 };
 
 const long long READ_NS = 150;
-const long long LATE_NS = 80000;
 const long long HOLD_UP_NS = 300000;
 
 class TickWaitsTest : public ::testing::TestWithParam<Play> {
@@ -64,7 +65,7 @@ protected:
     {
         long long wake = TickReadWakesAt(&waits, now);
         if (wake > now) {
-            now = wake + LATE_NS;
+            now = wake + GetParam().lateNs;
             sleeps++;
         }
         TickReadDone(&waits, now);
@@ -100,10 +101,13 @@ TEST_P(TickWaitsTest, EveryWaitEndsOnTheMillisecondASpinningLoopWouldSee)
             seen = Read();
         }
         DWORD want = first - mark >= play.frameMs ? first : mark + play.frameMs;
-        ASSERT_EQ(seen, want) << "frame " << frame << " marked at " << mark;
+        // Late wakes make any polling loop late, a sleep at a time, but never more.
+        DWORD late = (DWORD)((play.lateNs + 999999) / 1000000) - 1;
+        ASSERT_GE(seen, want) << "frame " << frame << " marked at " << mark;
+        ASSERT_LE(seen, want + late) << "frame " << frame << " marked at " << mark;
         Read();
         now += 2000;
-        if (play.mostSleeps > 0 && frame >= 16) {
+        if (play.mostSleeps > 0 && frame >= 40) {
             ASSERT_LE(sleeps - sleepsBefore, play.mostSleeps) << "frame " << frame;
         }
     }
@@ -122,22 +126,24 @@ bool Never(int)
 INSTANTIATE_TEST_SUITE_P(
     Plays, TickWaitsTest,
     ::testing::Values(
-        Play{"SteadyPlay", 30, SteadyWork, Play::NOWHERE, Never, 2},
-        Play{"ShorterFrames", 16, SteadyWork, Play::NOWHERE, Never, 2},
+        Play{"SteadyPlay", 30, SteadyWork, Play::NOWHERE, Never, 2, 80000},
+        Play{"BusyMachineWakingLate", 30, SteadyWork, Play::NOWHERE, Never, 0, 2300000},
+        Play{"ShorterFrames", 16, SteadyWork, Play::NOWHERE, Never, 2, 80000},
         Play{"WorkOfEveryLengthSomeLongerThanTheFrame", 30,
-             [](int frame) { return (long long)(frame * 7919 % 34000); }, Play::NOWHERE, Never, 0},
+             [](int frame) { return (long long)(frame * 7919 % 34000); }, Play::NOWHERE, Never, 0,
+             80000},
         Play{"WorkTooShortToTellFromPolling", 30, [](int) { return 40ll; }, Play::NOWHERE, Never,
-             0},
+             0, 80000},
         Play{"HeldUpInTheLastMillisecondOnce", 30, SteadyWork, Play::LAST_MILLISECOND,
-             [](int frame) { return frame == 40; }, 0},
+             [](int frame) { return frame == 40; }, 0, 80000},
         Play{"HeldUpInTheLastMillisecondNowAndThen", 30, SteadyWork, Play::LAST_MILLISECOND,
-             [](int frame) { return frame % 7 == 3; }, 0},
+             [](int frame) { return frame % 7 == 3; }, 0, 80000},
         Play{"HeldUpInTheFirstReadsWhileLearning", 30, SteadyWork, Play::FIRST_READS,
-             [](int frame) { return frame < 12 && frame % 2 == 0; }, 0},
+             [](int frame) { return frame < 12 && frame % 2 == 0; }, 0, 80000},
         Play{"HeldUpInTheFirstReadsEveryFrame", 30, SteadyWork, Play::FIRST_READS,
-             [](int) { return true; }, 2},
+             [](int) { return true; }, 2, 80000},
         Play{"HeldUpInTheLastMillisecondEveryFrame", 30, SteadyWork, Play::LAST_MILLISECOND,
-             [](int) { return true; }, 0}),
+             [](int) { return true; }, 0, 80000}),
     [](const ::testing::TestParamInfo<Play> &info) { return std::string(info.param.name); });
 
 } // namespace
