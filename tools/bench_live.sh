@@ -14,7 +14,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 [ $# -gt 0 ] || set -- "$root/build/zaf"
 screens=(${SCREENS:-window 1280x1024 1920x1080 2560x1440})
 for tool in Xvfb evilwm xdotool; do
-    command -v $tool > /dev/null || { echo "needs $tool: apt-get install xvfb evilwm xdotool" >&2; exit 1; }
+    command -v $tool > /dev/null ||
+        { echo "needs $tool: apt-get install xvfb evilwm xdotool" >&2; exit 1; }
 done
 
 work="$(mktemp -d)"
@@ -46,9 +47,14 @@ display() {
 }
 
 # cpu PID: the time its threads have run so far, in nanoseconds.
-cpu() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
-# switches PID: the context switches of all its threads so far, each a wake-up.
-switches() { cat /proc/"$1"/task/*/status 2> /dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+cpu() {
+    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'
+}
+# switches PID: how often all its threads have slept and been woken so far.
+switches() {
+    cat /proc/"$1"/task/*/status 2> /dev/null |
+        awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
 # appear FILE PID: waits (sleeping) until FILE exists, or fails when the process has gone.
 appear() {
     while [ ! -e "$1" ]; do
@@ -108,7 +114,6 @@ for screen in "${screens[@]}"; do
         wait "$zaf" 2> /dev/null || true
         wait "$mouse" 2> /dev/null || true
         xdotool mouseup 1 2> /dev/null || true
-        [ -z "${BENCH_PICTURES:-}" ] || cp "$work/b.bmp" "$BENCH_PICTURES/$screen-$(basename "$(dirname "$program")").bmp"
         zaf=""
         mouse=""
         awk -v screen="$screen" -v name="$program" -v c=$((cpu1 - cpu0)) -v hz=1e9 \

@@ -2,9 +2,10 @@
 #include "platform/kernel/tick_waits.h"
 
 static const long long NS_PER_MS = 1000000;
-// The frame clock's polling loop reads again within microseconds; a longer pause is the frame's
-// own work, so the read before it was the frame's mark.
-static const long long PAUSE_NS = NS_PER_MS / 4;
+// The frame clock's polling loop reads again within a fraction of a microsecond; a longer pause
+// is the frame's own work (a frame is cleared and drawn whole, which takes far longer), so the
+// read before it was the frame's mark.
+static const long long PAUSE_NS = NS_PER_MS / 50;
 // Reads that may share one millisecond without a sleep: the read that ends a wait, the one the
 // frame clock returns, and the next frame's mark all fall in the same millisecond, and a sleep
 // among them would lengthen every frame.
@@ -12,21 +13,22 @@ static const int FREE_READS = 3;
 
 unsigned TickWaitPeriod(const TickWaits *waits)
 {
-    // The shortest wait that another one matches to a millisecond: one short wait alone
-    // (a mark taken where the system held the polling loop up, say) is no period.
+    // The wait most of the recent frames were seen polling through, when a quarter of them
+    // were. A short one alone is a mark taken where the system held the polling loop up; the
+    // frames that polled to their end all tell the same.
     unsigned period = 0;
-    bool found = false;
+    int most = 0;
     for (int i = 0; i < waits->waitedCount; i++) {
         unsigned wait = waits->waited[i];
-        int matched = 0;
+        int same = 0;
         for (int j = 0; j < waits->waitedCount; j++)
-            matched += waits->waited[j] >= wait && waits->waited[j] <= wait + 1;
-        if (matched >= 2 && (!found || wait < period)) {
+            same += waits->waited[j] == wait;
+        if (same > most || (same == most && wait < period)) {
             period = wait;
-            found = true;
+            most = same;
         }
     }
-    return waits->waitedCount == TickWaits::WAITS ? period : 0;
+    return waits->waitedCount == TickWaits::WAITS && most * 4 >= TickWaits::WAITS ? period : 0;
 }
 
 // The read before a pause becomes the frame's mark, once the frame before has waited and, as

@@ -4,7 +4,7 @@
 // What the reads so far tell about the program's polling. The frame clock marks the start of
 // a frame with one read, draws without reading, then reads in a loop until its frame's time
 // has passed: a read that follows a pause is the first of such a wait, and the one before the
-// pause its mark. Once two recent frames have been seen polling the same time after their
+// pause its mark. Once the recent frames have been seen polling the same time after their
 // marks, a wait sleeps in one step to a millisecond before that, and only the last millisecond
 // is polled.
 struct TickWaits {
@@ -33,6 +33,6 @@ struct TickWaits {
 long long TickReadWakesAt(TickWaits *waits, long long nowNs);
 // The read returned the millisecond of nowNs.
 void TickReadDone(TickWaits *waits, long long nowNs);
-// The shortest wait of the recent frames that two of them agree on; 0 while too few frames
-// have waited.
+// The wait most recent frames were seen polling through; 0 while too few frames have waited
+// or too few agree.
 unsigned TickWaitPeriod(const TickWaits *waits);

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         Play{"WorkOfEveryLengthSomeLongerThanTheFrame", 30,
              [](int frame) { return (long long)(frame * 7919 % 34000); }, Play::NOWHERE, Never, 0,
              80000},
-        Play{"WorkTooShortToTellFromPolling", 30, [](int) { return 40ll; }, Play::NOWHERE, Never,
+        Play{"WorkTooShortToTellFromPolling", 30, [](int) { return 8ll; }, Play::NOWHERE, Never,
              0, 80000},
         Play{"HeldUpInTheLastMillisecondOnce", 30, SteadyWork, Play::LAST_MILLISECOND,
              [](int frame) { return frame == 40; }, 0, 80000},
