@@ -297,9 +297,10 @@ void BM_WindowPixels(benchmark::State &state)
         p = (uint16_t)rand();
     std::vector<uint32_t> window((size_t)outWidth * outHeight);
     int factor = (outWidth + WIDTH - 1) / WIDTH;
+    SharpScaler scaler;
     for (auto _ : state) {
-        ScaleSharp(frame.data(), WIDTH * 2, WIDTH, HEIGHT, factor, window.data(), outWidth * 4,
-                   outWidth, outHeight);
+        ScaleSharp(&scaler, frame.data(), WIDTH * 2, WIDTH, HEIGHT, factor, window.data(),
+                   outWidth * 4, outWidth, outHeight);
         benchmark::ClobberMemory();
     }
 }
