@@ -71,13 +71,18 @@ DWORD SystemTickCount(void);
 // Asks the program's window to close, as the desktop's close button does; once is enough.
 void RequestClose(void);
 
-// Before anything else: large fresh memory (the game's tables, picture buffers) comes in 2 MB
-// pages, each first touched at a twentieth of the cost of 512 small ones.
-void UseLargePages(void);
+// Opens path for reading without waiting on a FIFO with no writer or a device: anything but a
+// regular file is refused before a byte is read. The descriptor (blocking again), or -1 with
+// errno saying why: the system's reason, EISDIR for a directory, ENODEV for any other kind.
+int OpenRegularFile(const char *path);
 
 // The user's own data folder by the XDG rules: $XDG_DATA_HOME, or else $HOME/.local/share,
 // each only when absolute; empty when there is neither.
 std::string UserDataHome(void);
+
+// count 5.6.5 pixels as 8-bit red, green, blue triples in rgb (3 * count bytes), each channel
+// exactly as the window shows it: round(v * 255 / max), so white is 255, 255, 255.
+void ExpandRgbRow(const uint16_t *pixels, uint8_t *rgb, int count);
 
 // A picture of 8-bit red, green, blue triples, row by row from the top, as a whole PNG file's
 // bytes in *png. False with the reason in *why.

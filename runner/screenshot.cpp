@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -32,14 +33,6 @@ static void Put32(std::vector<uint8_t> &out, size_t at, uint32_t v)
     Put16(out, at + 2, v >> 16);
 }
 
-// A 5.6.5 pixel's channels at 8 bits, its own bits in their top bits.
-static void Expand565(uint16_t p, uint8_t *red, uint8_t *green, uint8_t *blue)
-{
-    *red = (uint8_t)(((p >> 11) & 0x1F) << 3);
-    *green = (uint8_t)(((p >> 5) & 0x3F) << 2);
-    *blue = (uint8_t)((p & 0x1F) << 3);
-}
-
 ShotFormat ShotFormatOf(const std::string &path)
 {
     size_t dot = path.find_last_of("./");
@@ -58,9 +51,7 @@ static bool MakePng(const uint16_t *pixels, int width, int height, int pitch,
     std::vector<uint8_t> rgb((size_t)width * height * 3);
     for (int y = 0; y < height; y++) {
         const uint16_t *row = (const uint16_t *)((const uint8_t *)pixels + (size_t)y * pitch);
-        uint8_t *out = &rgb[(size_t)y * width * 3];
-        for (int x = 0; x < width; x++)
-            Expand565(row[x], &out[x * 3], &out[x * 3 + 1], &out[x * 3 + 2]);
+        ExpandRgbRow(row, &rgb[(size_t)y * width * 3], width);
     }
     return EncodePng(rgb.data(), width, height, file, why);
 }
@@ -86,8 +77,10 @@ static std::vector<uint8_t> MakeBmp(const uint16_t *pixels, int width, int heigh
     for (int y = 0; y < height; y++) {
         const uint16_t *row = (const uint16_t *)((const uint8_t *)pixels + (size_t)y * pitch);
         uint8_t *out = &file[54 + rowBytes * (size_t)(height - 1 - y)];
+        // A BMP keeps blue first.
+        ExpandRgbRow(row, out, width);
         for (int x = 0; x < width; x++)
-            Expand565(row[x], &out[x * 3 + 2], &out[x * 3 + 1], &out[x * 3]);
+            std::swap(out[x * 3], out[x * 3 + 2]);
     }
     return file;
 }

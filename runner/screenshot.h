@@ -15,8 +15,8 @@ struct ShotRequest {
 enum ShotFormat { SHOT_UNKNOWN, SHOT_PNG, SHOT_BMP };
 ShotFormat ShotFormatOf(const std::string &path);
 
-// Writes 5.6.5 pixels as a PNG when path ends in .png, else as an uncompressed 24-bit BMP; the
-// channels carry the pixel's own bits in their top bits. False with the reason in *error.
+// Writes 5.6.5 pixels as a PNG when path ends in .png, else as an uncompressed 24-bit BMP, in
+// the colours the window shows (white is 255, 255, 255). False with the reason in *error.
 bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
                      int pitch, std::string *error);
 // Where F12 saves, as zaf-YYYYMMDD-HHMMSS-mmm.png: $XDG_DATA_HOME/zaf/screenshots, or

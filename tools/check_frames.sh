@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check_frames.sh -- hashes every frame two builds present while replaying the demos headless and
-# reports the frames that differ: the two must draw the very same pictures.
+# reports the frames that differ: the two must draw the very same 16-bit pictures.
 #   tools/check_frames.sh OLD_ZAF NEW_ZAF [DEMO.dem ...]    (default: every demo in tests/demos)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,6 +13,15 @@ trap 'rm -rf "$work"' EXIT
 # Frames are saved a batch at a time so that a long demo never fills the disk.
 BATCH=100
 
+# frame_hash BMP: a hash of the 5.6.5 frame a 24-bit screenshot shows. Each channel's top bits
+# are the frame's own, however a build expands them to 8 bits, so builds that expand
+# differently still compare frame for frame (a 1024-wide row has no padding to skip).
+frame_hash() {
+    perl -MDigest::MD5=md5_hex -e 'local $/; my $b = <STDIN>;
+        my $head = substr($b, 0, 54, ""); my $mask = "\xF8\xFC\xF8" x (length($b) / 3);
+        print md5_hex($head . ($b & $mask)), "\n"' < "$1"
+}
+
 # hashes ZAF DEMO FRAMES: one line per frame, "number hash".
 hashes() {
     local zaf=$1 demo=$2 frames=$3
@@ -24,7 +33,7 @@ hashes() {
         (cd "$root" && "$zaf" --headless --replay "$demo" "${args[@]}" > /dev/null 2>&1) || true
         for ((n = first; n < first + BATCH && n <= frames; n++)); do
             if [ -e "$work/$n.bmp" ]; then
-                echo "$n $(md5sum < "$work/$n.bmp" | cut -d' ' -f1)"
+                echo "$n $(frame_hash "$work/$n.bmp")"
             else
                 echo "$n missing"
             fi

@@ -1,7 +1,7 @@
 # packages.sh -- makes sure the Debian packages a build needs are installed (sourced by play.sh and test.sh)
 
-PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation googletest libgtest-dev libgmock-dev libinih-dev"
-TEST_PACKAGES="$PLAY_PACKAGES xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick clang libclang-rt-14-dev libbenchmark-dev time linux-perf weston desktop-file-utils appstream groff man-db lintian dpkg-dev file"
+PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation libinih-dev"
+TEST_PACKAGES="$PLAY_PACKAGES googletest libgtest-dev libgmock-dev xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick clang libclang-rt-14-dev libbenchmark-dev time linux-perf weston desktop-file-utils appstream groff man-db lintian dpkg-dev file"
 
 # EnsurePackages LIST: installs whatever of LIST is missing, as root; otherwise says how.
 EnsurePackages() {

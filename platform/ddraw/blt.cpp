@@ -49,7 +49,7 @@ Uint8 *PixelAt(SDL_Surface *surface, long x, long y, int bytes)
 // part is inside the destination surface, in its pixel coordinates (origin already taken off).
 void DrawPart(const BlitJob &job, const RECT &part, long sourceLeft, long sourceTop)
 {
-    SDL_Surface *to = job.dest->pixels;
+    SDL_Surface *to = PixelsOf(job.dest);
     int width = (int)(part.right - part.left);
     int height = (int)(part.bottom - part.top);
     if (job.flags & DDBLT_COLORFILL) {
@@ -57,7 +57,7 @@ void DrawPart(const BlitJob &job, const RECT &part, long sourceLeft, long source
         SDL_FillRect(to, &area, job.fillColor);
         return;
     }
-    SDL_Surface *from = job.source->pixels;
+    SDL_Surface *from = PixelsOf(job.source);
     int bytes = job.dest->bits / 8;
     Uint8 *out = PixelAt(to, part.left, part.top, bytes);
     const Uint8 *in = PixelAt(from, sourceLeft, sourceTop, bytes);
@@ -83,34 +83,31 @@ bool ClipsNothing(const RECT *clips, int count, const RECT &bounds)
     return false;
 }
 
-// A whole-surface keyed copy onto a pending fill, written in one pass.
-void CopyOntoFill(SurfaceObject *dest, SurfaceObject *source)
+// A whole-surface keyed copy onto pixels that are all fill, written in one pass.
+void CopyOntoFill(SDL_Surface *to, SDL_Surface *from, int bits, DWORD key, DWORD fill)
 {
-    SDL_Surface *to = dest->pixels;
-    SDL_Surface *from = source->pixels;
-    if (dest->bits == 16)
+    if (bits == 16)
         CopyKeyedOnFill16((uint16_t *)to->pixels, to->pitch, (const uint16_t *)from->pixels,
-                          from->pitch, to->w, to->h, (uint16_t)source->key,
-                          (uint16_t)dest->pendingColor);
+                          from->pitch, to->w, to->h, (uint16_t)key, (uint16_t)fill);
     else
         CopyKeyedOnFill8((uint8_t *)to->pixels, to->pitch, (const uint8_t *)from->pixels,
-                         from->pitch, to->w, to->h, (uint8_t)source->key,
-                         (uint8_t)dest->pendingColor);
-    dest->fillPending = false;
+                         from->pitch, to->w, to->h, (uint8_t)key, (uint8_t)fill);
 }
 
 } // namespace
 
-void WritePendingFill(SurfaceObject *surface)
+SDL_Surface *PixelsOf(SurfaceObject *surface)
 {
-    if (surface == nullptr || !surface->fillPending)
-        return;
     SDL_Surface *to = surface->pixels;
-    if (surface->bits == 16)
-        Fill16((uint16_t *)to->pixels, to->pitch, to->w, to->h, (uint16_t)surface->pendingColor);
-    else
-        Fill8((uint8_t *)to->pixels, to->pitch, to->w, to->h, (uint8_t)surface->pendingColor);
-    surface->fillPending = false;
+    if (surface->fillPending) {
+        if (surface->bits == 16)
+            Fill16((uint16_t *)to->pixels, to->pitch, to->w, to->h,
+                   (uint16_t)surface->pendingColor);
+        else
+            Fill8((uint8_t *)to->pixels, to->pitch, to->w, to->h, (uint8_t)surface->pendingColor);
+        surface->fillPending = false;
+    }
+    return to;
 }
 
 HRESULT SurfaceObject::Blt(RECT *destRect, IDirectDrawSurface7 *sourceSurface, RECT *sourceRect,
@@ -122,7 +119,7 @@ HRESULT SurfaceObject::Blt(RECT *destRect, IDirectDrawSurface7 *sourceSurface, R
     RECT place = {};
     if (window != nullptr && !GetWindowRect(window, &place))
         return DDERR_GENERIC;
-    RECT bounds = {place.left, place.top, place.left + pixels->w, place.top + pixels->h};
+    RECT bounds = {place.left, place.top, place.left + Width(), place.top + Height()};
     RECT dest = destRect ? *destRect : bounds;
     if (!IsOrdered(dest))
         return DDERR_INVALIDRECT;
@@ -147,7 +144,7 @@ HRESULT SurfaceObject::Blt(RECT *destRect, IDirectDrawSurface7 *sourceSurface, R
             return DDERR_INVALIDPIXELFORMAT;
         if ((flags & DDBLT_KEYSRC) && !job.source->keyed)
             return DDERR_NOCOLORKEY;
-        RECT whole = {0, 0, job.source->pixels->w, job.source->pixels->h};
+        RECT whole = {0, 0, job.source->Width(), job.source->Height()};
         RECT from = sourceRect ? *sourceRect : whole;
         if (!IsOrdered(from) || !IsInside(from, whole))
             return DDERR_INVALIDRECT;
@@ -174,13 +171,14 @@ HRESULT SurfaceObject::Blt(RECT *destRect, IDirectDrawSurface7 *sourceSurface, R
         pendingColor = job.fillColor;
         return DD_OK;
     }
-    WritePendingFill(job.source);
+    // Onto a pending fill, a keyed copy of the whole surface writes the fill where the source
+    // is transparent, and the fill never needs writing on its own.
     if (wholeSurface && fillPending && (flags & DDBLT_KEYSRC) &&
-        job.source->pixels->w == pixels->w && job.source->pixels->h == pixels->h) {
-        CopyOntoFill(this, job.source);
+        job.source->Width() == Width() && job.source->Height() == Height()) {
+        CopyOntoFill(pixels, PixelsOf(job.source), bits, job.source->key, pendingColor);
+        fillPending = false;
         return DD_OK;
     }
-    WritePendingFill(this);
     for (int i = 0; i < clipCount; i++) {
         RECT visible = {};
         RECT part = {};

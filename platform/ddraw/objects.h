@@ -68,8 +68,6 @@ struct SurfaceObject : ComObject<IDirectDrawSurface7> {
     DWORD caps = 0;
     // 16 (5.6.5) or 8 (palette indexes).
     int bits = 16;
-    // Swapped with the back buffer's by Flip, so always read it through the object.
-    SDL_Surface *pixels = nullptr;
     // A primary shows on the window whenever it changes.
     bool primary = false;
     // A windowed primary stands for the window: its (0, 0) is the window's top-left on screen.
@@ -83,24 +81,33 @@ struct SurfaceObject : ComObject<IDirectDrawSurface7> {
     bool locked = false;
     // The device context handed out by GetDC, null when none is out.
     HDC dc = nullptr;
+
+    // Takes made (an SDL surface of its size and depth) as its own.
+    void TakePixels(SDL_Surface *made);
+    // The size, which needs no pixel written.
+    int Width() const;
+    int Height() const;
+
+private:
+    // Swapped with the back buffer's by Flip. Outside Blt's whole-surface fill, every reader
+    // and writer reaches them through PixelsOf, which writes a pending fill first.
+    SDL_Surface *pixels = nullptr;
     // A colour fill of the whole surface not written yet. Most frames clear the back surface
     // and then cover it with a keyed background: the copy writes the fill's colour where the
-    // background is transparent, and the surface is written once instead of twice. Anything
-    // else that reaches the pixels writes the fill first (WritePendingFill).
+    // background is transparent, and the surface is written once instead of twice.
     bool fillPending = false;
     DWORD pendingColor = 0;
+
+    friend SDL_Surface *PixelsOf(SurfaceObject *surface);
 };
 
-// Cleared pixels of the given size and depth (8 or 16 bits); null when out of memory. Only
-// FreePixels gives them back.
-SDL_Surface *MakePixels(int width, int height, int bits);
-void FreePixels(SDL_Surface *surface);
 // Makes a surface of the given size and depth with its pixels cleared; null when out of memory.
 SurfaceObject *NewSurface(int width, int height, int bits, DWORD caps);
 // Puts a primary surface's pixels on the window; other surfaces are left alone. A frame
 // present is a flip or a copy, as opposed to a fill or text drawn straight on the primary.
 HRESULT ShowIfPrimary(SurfaceObject *surface, bool framePresent = false);
-// Writes a surface's pending fill, if it has one, into its pixels.
-void WritePendingFill(SurfaceObject *surface);
+// A surface's pixels, up to date: any pending fill is written into them first. The one way to
+// a surface's pixels from outside its own Blt.
+SDL_Surface *PixelsOf(SurfaceObject *surface);
 // The clip rectangles of a clipper; a window clipper's one rectangle is written to *scratch.
 int ClipListOf(const ClipperObject *clipper, RECT *scratch, const RECT **list);

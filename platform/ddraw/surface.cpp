@@ -10,15 +10,18 @@
 
 SurfaceObject *NewSurface(int width, int height, int bits, DWORD caps)
 {
-    SDL_Surface *pixels = MakePixels(width, height, bits);
+    // SDL clears the pixels it allocates, so a new surface starts black, its rows padded to four
+    // bytes.
+    Uint32 format = bits == 8 ? SDL_PIXELFORMAT_INDEX8 : SDL_PIXELFORMAT_RGB565;
+    SDL_Surface *pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, bits, format);
     if (pixels == nullptr)
         return nullptr;
     SurfaceObject *made = new (std::nothrow) SurfaceObject;
     if (made == nullptr) {
-        FreePixels(pixels);
+        SDL_FreeSurface(pixels);
         return nullptr;
     }
-    made->pixels = pixels;
+    made->TakePixels(pixels);
     made->bits = bits;
     made->caps = caps;
     return made;
@@ -28,9 +31,25 @@ HRESULT ShowIfPrimary(SurfaceObject *surface, bool framePresent)
 {
     if (!surface->primary)
         return DD_OK;
-    WritePendingFill(surface);
     SDL_Palette *colors = surface->palette ? surface->palette->colors : nullptr;
-    return PresentFrame(surface->pixels, colors, framePresent) ? DD_OK : DDERR_GENERIC;
+    return PresentFrame(PixelsOf(surface), colors, framePresent) ? DD_OK : DDERR_GENERIC;
+}
+
+void SurfaceObject::TakePixels(SDL_Surface *made)
+{
+    SDL_FreeSurface(pixels);
+    pixels = made;
+    fillPending = false;
+}
+
+int SurfaceObject::Width() const
+{
+    return pixels->w;
+}
+
+int SurfaceObject::Height() const
+{
+    return pixels->h;
 }
 
 SurfaceObject::~SurfaceObject()
@@ -45,7 +64,7 @@ SurfaceObject::~SurfaceObject()
         backBuffer->Release();
     if (primary)
         ClosePresenter();
-    FreePixels(pixels);
+    SDL_FreeSurface(pixels);
 }
 
 HRESULT SurfaceObject::GetAttachedSurface(DDSCAPS2 *wanted, IDirectDrawSurface7 **surface)
@@ -104,13 +123,17 @@ HRESULT SurfaceObject::Flip(IDirectDrawSurface7 *target, DWORD)
         return DDERR_INVALIDPARAMS;
     if (locked || dc != nullptr || backBuffer->locked || backBuffer->dc != nullptr)
         return DDERR_SURFACEBUSY;
-    WritePendingFill(this);
-    WritePendingFill(backBuffer);
-    std::swap(pixels, backBuffer->pixels);
+    // A pending fill goes with its pixels; showing them writes it.
+    auto trade = [this]() {
+        std::swap(pixels, backBuffer->pixels);
+        std::swap(fillPending, backBuffer->fillPending);
+        std::swap(pendingColor, backBuffer->pendingColor);
+    };
+    trade();
     HRESULT shown = ShowIfPrimary(this, true);
     // A flip that could not be shown changes nothing, so that trying again shows this frame.
     if (FAILED(shown))
-        std::swap(pixels, backBuffer->pixels);
+        trade();
     return shown;
 }
 
@@ -120,12 +143,12 @@ HRESULT SurfaceObject::Lock(RECT *rect, DDSURFACEDESC2 *desc, DWORD, HANDLE)
         return DDERR_INVALIDPARAMS;
     if (locked || dc != nullptr)
         return DDERR_SURFACEBUSY;
-    RECT whole = {0, 0, pixels->w, pixels->h};
+    RECT whole = {0, 0, Width(), Height()};
     RECT area = rect ? *rect : whole;
     if (area.left < 0 || area.top < 0 || area.left > area.right || area.top > area.bottom ||
         area.right > whole.right || area.bottom > whole.bottom)
         return DDERR_INVALIDRECT;
-    WritePendingFill(this);
+    SDL_Surface *shown = PixelsOf(this);
     DWORD size = desc->dwSize;
     *desc = DDSURFACEDESC2{};
     desc->dwSize = size;
@@ -133,9 +156,9 @@ HRESULT SurfaceObject::Lock(RECT *rect, DDSURFACEDESC2 *desc, DWORD, HANDLE)
         DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_LPSURFACE | DDSD_PIXELFORMAT;
     desc->dwWidth = (DWORD)(area.right - area.left);
     desc->dwHeight = (DWORD)(area.bottom - area.top);
-    desc->lPitch = pixels->pitch;
+    desc->lPitch = shown->pitch;
     desc->lpSurface =
-        (Uint8 *)pixels->pixels + (long)area.top * pixels->pitch + area.left * (bits / 8);
+        (Uint8 *)shown->pixels + (long)area.top * shown->pitch + area.left * (bits / 8);
     desc->ddsCaps.dwCaps = caps;
     GetPixelFormat(&desc->ddpfPixelFormat);
     locked = true;
@@ -159,7 +182,8 @@ HRESULT SurfaceObject::GetDC(HDC *handle)
         return DDERR_SURFACEBUSY;
     if (dc != nullptr)
         return DDERR_DCALREADYCREATED;
-    WritePendingFill(this);
+    // The context draws on the pixels as they are now, fill written.
+    PixelsOf(this);
     dc = OpenSurfaceDc(&pixels);
     if (dc == nullptr)
         return DDERR_OUTOFMEMORY;

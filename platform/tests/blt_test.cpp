@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/ddraw.h"
@@ -228,6 +230,12 @@ const WholeFillCase WHOLE_FILL_CASES[] = {
          return WholeFillTest::Read(dest);
      },
      [](int, uint16_t s) { return s; }},
+    {"a whole fill of the key, then a keyed copy", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+         WholeFillTest::Fill(dest, KEY, nullptr);
+         dest->Blt(nullptr, source, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
+         return WholeFillTest::Read(dest);
+     },
+     [](int, uint16_t s) { return s; }},
     {"a second whole fill, then a keyed copy", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
          WholeFillTest::Fill(dest, 0x07E0, nullptr);
          dest->Blt(nullptr, source, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
@@ -409,20 +417,44 @@ TEST(KeyedCopy, MatchesThePerPixelRuleAtEveryRowWidth)
 
 // Filled with the key itself, the copy is a plain one: every source pixel, keyed or not, and
 // nothing past the end of a row, whether the rows lie end to end or with room between them.
-TEST(KeyedCopy, OntoAFillOfTheKeyCopiesEveryPixelAndNoPadding)
+struct PitchCase {
+    const char *name;
+    int width;
+    long sourcePitch;
+    long destPitch;
+};
+
+void PrintTo(const PitchCase &c, std::ostream *out)
 {
-    const int WIDTH = 13, HEIGHT = 3;
-    for (int padding : {0, 3}) {
-        long sourcePitch = WIDTH * 2, destPitch = (WIDTH + padding) * 2;
-        std::vector<uint16_t> source(WIDTH * HEIGHT), dest((WIDTH + padding) * HEIGHT, MARK);
-        for (size_t i = 0; i < source.size(); i++)
-            source[i] = (i % 4 == 0) ? 0 : (uint16_t)(i + 1);
-        CopyKeyedOnFill16(dest.data(), destPitch, source.data(), sourcePitch, WIDTH, HEIGHT, 0, 0);
-        for (int y = 0; y < HEIGHT; y++)
-            for (int x = 0; x < WIDTH + padding; x++)
-                ASSERT_EQ(dest[y * (WIDTH + padding) + x], x < WIDTH ? source[y * WIDTH + x] : MARK)
-                    << "padding " << padding << " row " << y << " column " << x;
-    }
+    *out << c.width << " pixels, pitches " << c.sourcePitch << " to " << c.destPitch;
 }
+
+class PlainCopyOntoKey : public testing::TestWithParam<PitchCase> {};
+
+TEST_P(PlainCopyOntoKey, CopiesEveryPixelAndNoPadding)
+{
+    const PitchCase &c = GetParam();
+    const int HEIGHT = 7;
+    long sourceStride = c.sourcePitch / 2, destStride = c.destPitch / 2;
+    std::vector<uint16_t> source(sourceStride * HEIGHT, 0xBEEF);
+    std::vector<uint16_t> dest(destStride * HEIGHT, MARK);
+    for (int y = 0; y < HEIGHT; y++)
+        for (int x = 0; x < c.width; x++)
+            source[y * sourceStride + x] = (x % 4 == 0) ? 0 : (uint16_t)(y * c.width + x + 1);
+    CopyKeyedOnFill16(dest.data(), c.destPitch, source.data(), c.sourcePitch, c.width, HEIGHT,
+                      0, 0);
+    for (int y = 0; y < HEIGHT; y++)
+        for (long x = 0; x < destStride; x++)
+            ASSERT_EQ(dest[y * destStride + x], x < c.width ? source[y * sourceStride + x] : MARK)
+                << "row " << y << " column " << x;
+}
+
+// An odd width of 16-bit pixels leaves two bytes between rows of 4-byte aligned surfaces.
+INSTANTIATE_TEST_SUITE_P(Pitches, PlainCopyOntoKey, testing::Values(
+    PitchCase{"RowsEndToEnd", 13, 26, 26},
+    PitchCase{"DestinationRowsApart", 13, 26, 32},
+    PitchCase{"SourceRowsApart", 21, 44, 42},
+    PitchCase{"OddWidthBothAlignedAlike", 21, 44, 44}),
+    [](const testing::TestParamInfo<PitchCase> &info) { return std::string(info.param.name); });
 
 } // namespace

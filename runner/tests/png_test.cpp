@@ -41,8 +41,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ShotNames, testing::Values(
     NameCase{"PngFollowedByMore", "shot.png.tmp", SHOT_UNKNOWN}),
     [](const testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });
 
-// Every 5.6.5 value's channels, read back from both files, carry the pixel's bits on top.
-TEST(Screenshots, PngAndBmpHoldTheSamePixels)
+// A channel of max + 1 levels at 8 bits, to the nearest: the colour the window shows.
+int Nearest(int value, int max)
+{
+    return (value * 255 * 2 + max) / (2 * max);
+}
+
+// Every 5.6.5 value, read back from both files, in the colours the window shows it in.
+TEST(Screenshots, PngAndBmpHoldTheShownColours)
 {
     const int WIDTH = 256, HEIGHT = 256;
     std::vector<uint16_t> pixels(WIDTH * HEIGHT);
@@ -76,10 +82,14 @@ TEST(Screenshots, PngAndBmpHoldTheSamePixels)
             const uint8_t *b = (const uint8_t *)bmpRgb->pixels + y * bmpRgb->pitch + x * 3;
             uint16_t p = pixels[y * WIDTH + x];
             differ += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ||
-                      a[0] != ((p >> 11) << 3) || a[1] != (((p >> 5) & 0x3F) << 2) ||
-                      a[2] != ((p & 0x1F) << 3);
+                      a[0] != Nearest(p >> 11, 31) || a[1] != Nearest((p >> 5) & 0x3F, 63) ||
+                      a[2] != Nearest(p & 0x1F, 31);
         }
     EXPECT_EQ(0, differ);
+    const uint8_t *white = (const uint8_t *)pngRgb->pixels + 255 * pngRgb->pitch + 255 * 3;
+    EXPECT_EQ(255, white[0]);
+    EXPECT_EQ(255, white[1]);
+    EXPECT_EQ(255, white[2]);
     SDL_FreeSurface(pngRgb);
     SDL_FreeSurface(bmpRgb);
     SDL_FreeSurface(bmp);
