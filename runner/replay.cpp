@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/host.h"
+#include "runner/progress.h"
 
 static Demo replay;
 static bool replayTickRead = false;
@@ -88,6 +89,8 @@ static bool FrameAt(size_t k, DemoFrame *frame)
 
 void ReplayKeyboard(BYTE keys[256])
 {
+    // A frame for each keyboard read, for the progress line of a headless replay.
+    StepProgress();
     DIMOUSESTATE unused;
     DemoFrame frame;
     if (FrameAt(keyboardReads++, &frame))

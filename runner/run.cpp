@@ -27,13 +27,6 @@ static void OnFramePresented(long number, const uint16_t *pixels, int width, int
     NotePresent(number, pixels, width, height, pitch);
 }
 
-// A headless replay shows how far it has got, a frame for each keyboard read.
-static void ReadReplayKeyboardCounted(BYTE keys[256])
-{
-    ReplayKeyboard(keys);
-    StepProgress();
-}
-
 // The settings a shown run started from, and whether they are to be written when it ends:
 // not for a headless run, which shows no window, nor over a file that could not be read.
 static Settings keptSettings;
@@ -142,7 +135,7 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
             StartProgress(STDERR_FILENO, DemoLength(demo));
         StartReplay(std::move(demo));
         host->readTicks = ReplayTick;
-        host->readKeyboard = options.headless ? ReadReplayKeyboardCounted : ReplayKeyboard;
+        host->readKeyboard = ReplayKeyboard;
         host->readMouse = ReplayMouse;
         // Headless, as fast as the machine allows; shown, at the game's pace, and the real
         // Escape key ends it (the game hears only the demo's keys).

@@ -1,5 +1,6 @@
 // test_environment.cpp -- what every test process starts with: SDL's dummy drivers, the source
-// folder, and the sanitizers' settings (leaks suppressed only inside system libraries)
+// folder, a settings folder that is not there, and the sanitizers' settings (leaks suppressed
+// only inside system libraries)
 #include <cstdlib>
 
 #ifndef ZAF_SOURCE_DIR
@@ -15,6 +16,8 @@ struct TestEnvironment {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("ZAF_SOURCE_DIR", ZAF_SOURCE_DIR, 0);
+        // No test reads the user's own settings file; those that want one make their own.
+        setenv("XDG_CONFIG_HOME", "/nonexistent/zaf-test-config", 1);
     }
 };
 
