@@ -32,6 +32,10 @@ plant audio/sound.cpp '#include "runner/options.h"'
 plant runner/run.cpp '#include <SDL.h>'
 plant runner/record.cpp '#include "platform/window/window.h"'
 plant platform/video/present.cpp '#include "runner/screenshot.h"'
+plant game/frame.cpp '#include <emscripten.h>'
+plant shell/clock_web.cpp '// clock_web.cpp -- a variant outside the platform'
+plant platform/kernel/clock_web.cpp '// clock_web.cpp -- a variant of no file'
+plant display/surface.cpp '#ifdef __EMSCRIPTEN__'
 
 # And the tree as it is passes.
 sh "$root/tools/check_layers.sh" "$root" > /dev/null || { echo "the tree itself fails the check"; status=1; }
