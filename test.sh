@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # test.sh -- installs what is missing, builds, and runs every test: unit tests, the same under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers, and the end-to-end runs
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers, and the end-to-end runs, the
+# browser's build among them
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/packages.sh
@@ -20,7 +21,10 @@ fi
 echo "== Debian package"
 tools/make_package.sh build-deb
 
-echo "== main build: unit and end-to-end tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+echo "== browser build (its libraries are built once, into ~/.cache/zaf/web)"
+./web.sh --build
+
+echo "== main build: unit and end-to-end tests, the browser's build among them"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAF_WEB_TESTS=ON > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure

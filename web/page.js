@@ -79,6 +79,7 @@
       canvas: canvas,
       arguments: args,
       preRun: [function (module) {
+        module.ENV.SDL_VIDEODRIVER = 'emscripten';
         if (demo)
           module.FS.writeFile('/replay.dem', demo.bytes);
       }],
