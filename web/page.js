@@ -11,6 +11,7 @@
   // The program of the current (or last) run; each run gets a program of its own.
   let game = null;
   let demoUrl = null;
+  const renderDriver = new URLSearchParams(location.search).get('render');
 
   function Say(text) {
     statusLine.textContent = text;
@@ -72,21 +73,30 @@
     window.zaf.state = 'running';
     window.zaf.exitStatus = null;
     Say(demo ? 'replaying ' + demo.name : record ? 'playing, recording' : 'playing');
-    if (!demo)
-      canvas.requestPointerLock();
+    if (!demo) {
+      // A promise in newer browsers; refused (headless, say), play goes on without the lock.
+      const locked = canvas.requestPointerLock();
+      if (locked && locked.catch)
+        locked.catch(() => {});
+    }
     canvas.focus();
     createZaf({
       canvas: canvas,
       arguments: args,
       preRun: [function (module) {
+        game = module;
         module.ENV.SDL_VIDEODRIVER = 'emscripten';
+        // ?render=software: frames go through the canvas's 2D context instead of WebGL (to
+        // compare the two; tools/bench_web.sh does).
+        if (renderDriver)
+          module.ENV.SDL_RENDER_DRIVER = renderDriver;
         if (demo)
           module.FS.writeFile('/replay.dem', demo.bytes);
       }],
       print: (text) => console.log(text),
       printErr: (text) => { console.warn(text); if (text.startsWith('zaf: ')) Say(text); },
       onGameEnded: (status) => Ended(status, record),
-    }).then((module) => { game = module; }, (error) => {
+    }).catch((error) => {
       window.zaf.state = 'ended';
       Say('the game could not start: ' + error);
     });
