@@ -9,7 +9,7 @@ EnsurePackages "$TEST_PACKAGES"
 jobs=$(nproc)
 
 echo "== sanitizer build: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZAF_SANITIZE=ON > /dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZAF_SANITIZE=ON -DBUILD_TESTING=ON > /dev/null
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize -L unit -j"$jobs" --output-on-failure
 
@@ -25,6 +25,7 @@ echo "== browser build (its libraries are built once, into ~/.cache/zaf/web)"
 ./web.sh --build
 
 echo "== main build: unit and end-to-end tests, the browser's build among them"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAF_WEB_TESTS=ON > /dev/null
+# Turned on again: ./play.sh leaves build/ configured without the tests.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DZAF_WEB_TESTS=ON > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure

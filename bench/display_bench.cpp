@@ -1,7 +1,9 @@
-// display_bench.cpp -- what each step of a frame costs on the display, in the game's order, as a multiple of copying one frame
+// display_bench.cpp -- what each step of a frame costs on the display, in the game's order, as a
+// multiple of copying one frame
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,15 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "display/display.h"
-#include "display/surface.h"
-#include "game/frame.h"
-#include "game/world.h"
+#include "platform/ddraw.h"
+#include "platform/host.h"
 #include "platform/video/present.h"
 #include "platform/video/scale.h"
-#include "tests/support/test_window.h"
 #include "platform/wingdi.h"
-#include "shell/entry.h"
+#include "platform/winuser.h"
 
 namespace {
 
@@ -29,11 +28,25 @@ const int FRAME_BYTES = WIDTH * HEIGHT * 2;
 // As long as a trail can grow: one step down for each sideways one, down the whole screen.
 const int LONGEST_TRAIL = 1536;
 const int EXPLOSIONS = 30;
+// As many trails as the game keeps at once.
+const int TRAILS = 150;
+// Trails are stored a band of rows at a time, as the game does, so that the stores land on
+// rows still in the cache.
+const int TRAIL_BAND_ROWS = 12;
+const uint16_t TRAIL_COLOR = 0x8410;
 // The overlay's title in cp1251, as the game draws it.
 const char TITLE[] = "(16-\xE1\xE8\xF2\xEE\xE2\xE0\xFF \xE2\xE5\xF0\xF1\xE8\xFF) \xC8\xC3\xD0\xC0 - ZAF!";
 
+// The bench draws as the game does, through the platform's DirectDraw and GDI: a flip chain
+// covering the window, and offscreen pictures keyed on black.
+IDirectDraw7 *directDraw = nullptr;
+IDirectDrawSurface7 *primarySurface = nullptr;
+IDirectDrawSurface7 *backSurface = nullptr;
 IDirectDrawSurface7 *background = nullptr;
+IDirectDrawSurface7 *explosionSheet = nullptr;
 HFONT hudFont = nullptr;
+// Each trail's points, from the top of the screen down.
+std::vector<std::vector<POINT>> trails;
 std::vector<std::pair<RECT, RECT>> explosionBlits;
 
 // Every pixel a colour, except one in about sixteen that is black, the key: the worst case for
@@ -56,17 +69,36 @@ void Scatter(IDirectDrawSurface7 *surface, int width, int height)
 // down the screen in random sideways steps as the game's do.
 void MakeTrails()
 {
-    for (Trail &trail : trails) {
-        trail.active = 1;
-        trail.head = LONGEST_TRAIL;
-        trail.color = 0x8410;
+    trails.assign(TRAILS, std::vector<POINT>(LONGEST_TRAIL));
+    for (std::vector<POINT> &trail : trails) {
         int x = rand() % WIDTH;
         for (int i = 0; i < LONGEST_TRAIL; i++) {
             x = std::min(WIDTH - 1, std::max(0, x + rand() % 3 - 1));
-            trail.xs[i] = x;
-            trail.ys[i] = i / 2;
+            trail[i] = POINT{x, i / 2};
         }
     }
+}
+
+// Every trail's points, stored into the locked back surface a band of rows at a time.
+void DrawTrails()
+{
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof desc;
+    if (FAILED(backSurface->Lock(nullptr, &desc, DDLOCK_SURFACEMEMORYPTR | DDLOCK_WAIT, nullptr)))
+        return;
+    uint16_t *pixels = (uint16_t *)desc.lpSurface;
+    int stride = (int)desc.lPitch / 2;
+    std::vector<size_t> next(trails.size(), 0);
+    for (int bandEnd = TRAIL_BAND_ROWS; bandEnd < HEIGHT + TRAIL_BAND_ROWS;
+         bandEnd += TRAIL_BAND_ROWS)
+        for (size_t k = 0; k < trails.size(); k++) {
+            const std::vector<POINT> &trail = trails[k];
+            size_t i = next[k];
+            for (; i < trail.size() && trail[i].y < bandEnd; i++)
+                pixels[trail[i].y * stride + trail[i].x] = TRAIL_COLOR;
+            next[k] = i;
+        }
+    backSurface->Unlock(nullptr);
 }
 
 // Thirty 32x32 pictures, a few of them reaching past each edge of the screen.
@@ -139,9 +171,12 @@ void TakeStep(int step)
     RECT cursorTo = {500 + moved, 400 + moved, 516 + moved, 416 + moved};
     RECT cursorFrom = {0, 0, 16, 16};
     switch (step) {
-    case STEP_CLEAR:
-        ClearSurface(backSurface, 0, nullptr);
+    case STEP_CLEAR: {
+        DDBLTFX fill = {};
+        fill.dwSize = sizeof fill;
+        backSurface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill);
         break;
+    }
     case STEP_BACKGROUND:
         backSurface->Blt(nullptr, background, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
         break;
@@ -158,18 +193,37 @@ void TakeStep(int step)
         DrawOverlay(RGB(255, 255, 255));
         break;
     case STEP_PRESENT:
-        ShowFrame();
+        primarySurface->Flip(nullptr, DDFLIP_WAIT);
         break;
     }
 }
 
-// The first range(0) steps of a frame; each step's cost is the difference from the one before.
+// Processor time of the whole process, so that the presenter's helper threads count and time
+// spent waiting for a shared machine's cores does not.
+double ProcessSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+// Whole frames, every step in order; only step range(0) is timed (STEP_COUNT: all of them), so
+// that each step finds what the ones before it left in the cache and its cost stands alone.
 void BM_Frame(benchmark::State &state)
 {
-    int steps = (int)state.range(0);
+    int timed = (int)state.range(0);
     for (auto _ : state) {
-        for (int step = 0; step < steps; step++)
+        double spent = 0;
+        for (int step = 0; step < STEP_COUNT; step++) {
+            if (step != timed && timed != STEP_COUNT) {
+                TakeStep(step);
+                continue;
+            }
+            double start = ProcessSeconds();
             TakeStep(step);
+            spent += ProcessSeconds() - start;
+        }
+        state.SetIterationTime(spent);
         frameNumber++;
     }
 }
@@ -248,7 +302,7 @@ void BM_WindowPixels(benchmark::State &state)
 }
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame)->DenseRange(1, STEP_COUNT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->DenseRange(0, STEP_COUNT)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentChangedRows)->Arg(0)->Arg(48)->Arg(HEIGHT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlKeyedBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlayTextUncached)->Unit(benchmark::kMicrosecond);
@@ -269,7 +323,9 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             std::string name = run.run_name.str();
-            double time = run.GetAdjustedCPUTime();
+            // A frame's steps keep their own processor time, as their manual time.
+            double time = name.rfind("BM_Frame/", 0) == 0 ? run.GetAdjustedRealTime()
+                                                          : run.GetAdjustedCPUTime();
             auto known = std::find_if(times.begin(), times.end(),
                                       [&](const std::pair<std::string, double> &t) { return t.first == name; });
             if (known == times.end())
@@ -289,27 +345,75 @@ public:
         if (copy <= 0)
             return;
         printf("\n%-28s %12s %10s\n", "step, in frame order", "us", "x memcpy");
-        double before = 0;
         for (const std::pair<std::string, double> &time : times) {
             std::string name = time.first;
+            int indent = 0;
             if (name.rfind("BM_Frame/", 0) == 0) {
-                int steps = atoi(name.c_str() + 9);
-                name = steps >= 1 && steps <= STEP_COUNT ? STEP_NAMES[steps - 1] : name;
-                printf("  %-26s %12.1f %10.2f\n", name.c_str(), time.second - before,
-                       (time.second - before) / copy);
-                before = time.second;
-                if (steps == STEP_COUNT)
-                    printf("%-28s %12.1f %10.2f\n", "whole frame", time.second,
-                           time.second / copy);
-            } else {
-                printf("%-28s %12.1f %10.2f\n", name.c_str(), time.second, time.second / copy);
+                // Each step timed on its own: they need not add up to the whole frame exactly.
+                int step = atoi(name.c_str() + 9);
+                name = step >= 0 && step < STEP_COUNT ? STEP_NAMES[step] : "whole frame";
+                indent = step < STEP_COUNT ? 2 : 0;
             }
+            printf("%*s%-*s %12.1f %10.2f\n", indent, "", 28 - indent, name.c_str(), time.second,
+                   time.second / copy);
         }
     }
 
 private:
     std::vector<std::pair<std::string, double>> times;
 };
+
+LRESULT BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The program's window, and a 1024x768 16-bit flip chain covering it, as the game opens them.
+bool OpenScreen()
+{
+    const char *why = "";
+    if (!OpenWindowSystem(&why)) {
+        fprintf(stderr, "display_bench: %s\n", why);
+        return false;
+    }
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = BenchWindowProc;
+    windowClass.lpszClassName = "ZAFBENCH";
+    RegisterClassExA(&windowClass);
+    HWND window = CreateWindowExA(0, "ZAFBENCH", "ZAF", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH,
+                                  HEIGHT, nullptr, nullptr, nullptr, nullptr);
+    if (window == nullptr ||
+        FAILED(DirectDrawCreateEx(nullptr, (LPVOID *)&directDraw, IID_IDirectDraw7, nullptr)) ||
+        FAILED(directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)) ||
+        FAILED(directDraw->SetDisplayMode(WIDTH, HEIGHT, 16, 0, 0)))
+        return false;
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.dwBackBufferCount = 1;
+    DDSCAPS2 caps = {DDSCAPS_BACKBUFFER, 0, 0, 0};
+    return SUCCEEDED(directDraw->CreateSurface(&desc, &primarySurface, nullptr)) &&
+           SUCCEEDED(primarySurface->GetAttachedSurface(&caps, &backSurface));
+}
+
+// An offscreen picture keyed on black, as the game makes its pictures.
+IDirectDrawSurface7 *MakePicture(int width, int height)
+{
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    desc.dwWidth = (DWORD)width;
+    desc.dwHeight = (DWORD)height;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    IDirectDrawSurface7 *surface = nullptr;
+    if (FAILED(directDraw->CreateSurface(&desc, &surface, nullptr)) || surface == nullptr)
+        return nullptr;
+    DDCOLORKEY key = {};
+    surface->SetColorKey(DDCKEY_SRCBLT, &key);
+    return surface;
+}
 
 } // namespace
 
@@ -322,14 +426,13 @@ int main(int argc, char **argv)
     const char *driver = getenv("SDL_VIDEODRIVER");
     host.headless = driver == nullptr || strcmp(driver, "dummy") == 0;
     InstallHost(&host);
-    mainWindow = TestWindow();
-    if (mainWindow == nullptr || !OpenDisplay(WIDTH, HEIGHT, 16, 0)) {
+    if (!OpenScreen()) {
         fprintf(stderr, "display_bench: the display would not open: %s\n", SDL_GetError());
         return 1;
     }
     srand(1);
-    background = MakeSurface(WIDTH, HEIGHT, 0, 0);
-    explosionSheet = MakeSurface(512, 32, 0, 0);
+    background = MakePicture(WIDTH, HEIGHT);
+    explosionSheet = MakePicture(512, 32);
     if (background == nullptr || explosionSheet == nullptr)
         return 1;
     Scatter(background, WIDTH, HEIGHT);
@@ -345,7 +448,9 @@ int main(int argc, char **argv)
 
     explosionSheet->Release();
     background->Release();
-    CloseDisplay();
+    primarySurface->Release();
+    directDraw->Release();
+    CloseWindowSystem();
     InstallHost(nullptr);
     return 0;
 }

@@ -11,9 +11,10 @@
 
 // Every field may stay empty: the desktop, its devices and the system's clock are then used.
 struct HostTable {
-    // SDL's offscreen video and dummy audio drivers: nothing is shown or heard; frames are still
-    // made.
+    // SDL's offscreen video driver: nothing is shown; frames are still made.
     bool headless = false;
+    // Nothing is to be heard: no audio device is opened.
+    bool silent = false;
     // Start in a 1024x768 window instead of covering the desktop.
     bool windowed = false;
     // Enlarge the frame by whole factors only, with black borders, instead of the sharp fit.
@@ -41,13 +42,14 @@ struct HostTable {
 };
 
 // Gives each service the part of the table it uses; they keep their own copies, so the table
-// may go afterwards. Null gives back the defaults. Called before OpenWindowSystem.
+// may go afterwards. Null gives back the defaults. Called before OpenWindowSystem; a test that
+// makes platform objects without it gets the defaults.
 void InstallHost(const HostTable *table);
 
-// Starts SDL's video and events; false when there is no display, with the reason in *why
-// ("cannot open the display ':1'").
+// Starts the font search, SDL's video and events and the end signals; false when there is no
+// display, with the reason in *why ("cannot open the display ':1'").
 bool OpenWindowSystem(const char **why);
-// Destroys what the window module made and stops SDL; after WinMain has returned.
+// Forgets the window and its queue, closes the fonts and stops SDL; after WinMain has returned.
 void CloseWindowSystem(void);
 
 // The system's own millisecond count, beneath whatever stands in for GetTickCount.
@@ -58,9 +60,10 @@ void WaitUntilTick(DWORD tick);
 // Asks the program's window to close, as the desktop's close button does; once is enough.
 void RequestClose(void);
 
-// Before anything else: large fresh memory (the game's tables, picture buffers) comes in 2 MB
-// pages, each first touched at a twentieth of the cost of 512 small ones.
-void UseLargePages(void);
+// Opens path for reading without waiting on a FIFO with no writer or a device: anything but a
+// regular file is refused before a byte is read. The descriptor (blocking again), or -1 with
+// errno saying why: the system's reason, EISDIR for a directory, ENODEV for any other kind.
+int OpenRegularFile(const char *path);
 
 // The user's own data folder by the XDG rules: $XDG_DATA_HOME, or else $HOME/.local/share,
 // each only when absolute; empty when there is neither.

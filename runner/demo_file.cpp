@@ -268,27 +268,6 @@ static bool FinishReading(const DemoReading &reading, std::string *error)
     return true;
 }
 
-bool ParseDemo(const std::string &text, const std::string &name, Demo *demo, std::string *error)
-{
-    *demo = Demo();
-    if (text.size() > (size_t)MAX_DEMO_BYTES) {
-        *error = name + ": too large for a demo";
-        return false;
-    }
-    DemoReading reading = {&name, demo, 0, 0};
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        bool cutShort = end == std::string::npos;
-        if (cutShort)
-            end = text.size();
-        if (!TakeLine(&reading, text.data() + at, end - at, cutShort, error))
-            return false;
-        at = end + 1;
-    }
-    return FinishReading(reading, error);
-}
-
 bool ReadDemo(const std::string &path, Demo *demo, std::string *error)
 {
     *demo = Demo();

@@ -35,11 +35,10 @@ struct Demo {
     std::string warning;           // "name:line: ..." when a last line cut short was dropped
 };
 
-// Parses a demo's text; on failure *error says "name:line: what is wrong".
-bool ParseDemo(const std::string &text, const std::string &name, Demo *demo, std::string *error);
-// Reads and parses the file a line at a time; anything but a regular file is refused unopened.
+// Reads and parses the file a line at a time; anything but a regular file is refused unread.
+// On failure *error says "path:line: what is wrong".
 bool ReadDemo(const std::string &path, Demo *demo, std::string *error);
-// One frame's line, parsed back by ParseDemo to the same frame.
+// One frame's line, read back by ReadDemo to the same frame.
 std::string FormatDemoFrame(const DemoFrame &frame);
 
 size_t DemoLength(const Demo &demo);

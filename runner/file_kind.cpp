@@ -1,12 +1,12 @@
 // file_kind.cpp -- what kind of file a path names, so that nothing waits on a FIFO or a device
 #include "runner/file_kind.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/host.h"
 
 const char *WhyNotRegular(unsigned mode)
 {
@@ -17,24 +17,16 @@ const char *WhyNotRegular(unsigned mode)
 
 int OpenRegularForReading(const std::string &path, std::string *error)
 {
-    // O_NONBLOCK lets a FIFO open at once; a regular file reads the same with it.
-    int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
+    int file = OpenRegularFile(path.c_str());
+    if (file >= 0)
+        return file;
+    if (errno == EISDIR)
+        *error = path + ": " + WhyNotRegular(S_IFDIR);
+    else if (errno == ENODEV)
+        *error = path + ": " + WhyNotRegular(S_IFIFO);
+    else
         *error = path + ": cannot open: " + std::strerror(errno);
-        return -1;
-    }
-    struct stat about = {};
-    if (fstat(file, &about) != 0) {
-        *error = path + ": cannot open: " + std::strerror(errno);
-        close(file);
-        return -1;
-    }
-    if (const char *why = WhyNotRegular(about.st_mode)) {
-        *error = path + ": " + why;
-        close(file);
-        return -1;
-    }
-    return file;
+    return -1;
 }
 
 bool MayWriteRegular(const std::string &path, std::string *error)

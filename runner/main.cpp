@@ -9,7 +9,6 @@
 
 int main(int argc, char **argv)
 {
-    UseLargePages();
     RunOptions options;
     std::string error;
     std::string out;

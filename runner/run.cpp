@@ -37,6 +37,8 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
 {
     *host = HostTable();
     host->headless = options.headless;
+    // Nothing is heard where nothing is shown.
+    host->silent = options.headless;
     host->windowed = options.windowed;
     host->dataDir = ZAF_DATA_DIR;
     host->integerScaling = options.integer;

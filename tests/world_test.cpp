@@ -1,4 +1,5 @@
 // world_test.cpp -- the world's rules frame by frame: generator, trails, forks, explosions, cursor
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,26 +10,16 @@
 #include "display/pixel.h"
 #include "game/random.h"
 #include "game/world.h"
+#include "tests/support/fake_frame.h"
 #include "tests/support/world_reset.h"
 
 namespace {
 
-// One frame of rules in the order the frame runs them, drawing left out.
+// One whole frame of the game, its drawing done on fakes: the rules in the frame's own order.
 void AdvanceFrame(bool held, int32_t dx = 0, int32_t dy = 0)
 {
-    buttonHeld = held;
-    if (gameState == 1) {
-        if (buttonHeld) {
-            SpawnTrail();
-            SpawnExplosion();
-        }
-        framesSinceExplosion += 1;
-        StepTrails();
-        CollideTrails();
-        AnimateExplosions();
-    }
-    AnimateCursor();
-    MoveCursor(dx, dy);
+    FakeFrame frame;
+    ASSERT_EQ(1, frame.Run(held, dx, dy));
 }
 
 int LiveTrails()

@@ -2,13 +2,15 @@
 # bench_replay.sh -- times the whole program, and optionally an older build beside it in the same
 # run, as multiples of a memcpy of one 1024x768x2 frame measured in the same run: a frame of the
 # heavy demo headless and shown under Xvfb (at several screen sizes), a 1-frame run from start to
-# exit, and peak memory. Prints numbers; asserts nothing.
+# exit, and peak memory. The 1-frame run is also given as a multiple of bench/startup_baseline,
+# the same libraries doing the least a start needs (the goal: within 2.5 times). Prints numbers;
+# asserts nothing.
 #   tools/bench_replay.sh [BUILD_DIR] [OLD_ZAF]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath "${1:-$root/build}")"
 old="${2:-}"
-cmake --build "$build" --target zaf display_bench > /dev/null
+cmake --build "$build" --target zaf display_bench startup_baseline > /dev/null
 command -v /usr/bin/time > /dev/null || { echo "needs GNU time: apt-get install time" >&2; exit 1; }
 command -v Xvfb > /dev/null || { echo "needs Xvfb: apt-get install xvfb" >&2; exit 1; }
 command -v perf > /dev/null || { echo "needs perf: apt-get install linux-perf" >&2; exit 1; }
@@ -41,19 +43,27 @@ run() {
     awk -F, '$3 == "duration_time" { wall = $1 } $3 == "task-clock" { cpu = $1 * 1e6 }
         END { printf "%.0f %.0f\n", wall, cpu }' "$work/stat"
 }
-# best KEY RUNS ARGS...: for each build, the shortest wall and processor times of RUNS runs, the
-# builds taking turns; kept in result[KEY/build] and result[cpuKEY/build].
+# keep KEY T C: result[KEY] and result[cpuKEY] become T and C where those are shorter.
 declare -A result
+keep() {
+    if (( result[$1] == 0 || $2 < result[$1] )); then result[$1]=$2; fi
+    if (( result[cpu$1] == 0 || $3 < result[cpu$1] )); then result[cpu$1]=$3; fi
+}
+# best KEY RUNS ARGS...: for each build, the shortest wall and processor times of RUNS runs, the
+# builds taking turns; kept in result[KEY/build] and result[cpuKEY/build]. With BASELINE=1 the
+# start-up baseline takes its turn too, kept in result[KEY/base] and result[cpuKEY/base].
 best() {
     local key=$1 runs=$2; shift 2
-    for name in "${names[@]}"; do result[$key/$name]=0; result[cpu$key/$name]=0; done
+    for name in "${names[@]}" base; do result[$key/$name]=0; result[cpu$key/$name]=0; done
     for ((i = 0; i < runs; i++)); do
         for b in "${!names[@]}"; do
             local t c; read -r t c < <(run "${bins[$b]}" "$@")
-            local k=$key/${names[$b]}
-            if (( result[$k] == 0 || t < result[$k] )); then result[$k]=$t; fi
-            if (( result[cpu$k] == 0 || c < result[cpu$k] )); then result[cpu$k]=$c; fi
+            keep "$key/${names[$b]}" "$t" "$c"
         done
+        if [ "${BASELINE:-0}" = 1 ]; then
+            read -r t c < <(run "$build/bench/startup_baseline")
+            keep "$key/base" "$t" "$c"
+        fi
     done
 }
 # cpu_ms PID: user + system time a process has used so far, in ms.
@@ -64,7 +74,7 @@ memcpy_ns=$("$build/bench/display_bench" --benchmark_filter='BM_Memcpy$' \
     --benchmark_repetitions=5 2> /dev/null |
     awk '$1 == "BM_Memcpy" && NF == 3 { printf "%d", $2 * 1000 }')
 
-best one 7 --headless --replay "$work/one.dem"
+BASELINE=1 best one 7 --headless --replay "$work/one.dem"
 best empty 5 --headless --replay "$work/empty.dem"
 best heavy 3 --headless --replay "$heavy"
 declare -A peak
@@ -89,6 +99,22 @@ report "headless frame (heavy, $frames), wall" frame "$frames"
 report "headless frame, processor" cpuframe "$frames"
 report "1-frame headless run, wall" one 1
 report "1-frame headless run, processor" cpuone 1
+# ratio LABEL KEY: result[KEY/build] as a multiple of the baseline's result[KEY/base].
+ratio() {
+    local line; line=$(printf '%-40s' "$1")
+    for name in "${names[@]}"; do
+        line+=$(awk -v t="${result[$2/$name]}" -v b="${result[$2/base]}" -v n="$name" \
+            'BEGIN { printf "  %s %6.2f x", n, t / b }')
+    done
+    echo "$line  (goal: within 2.50 x)"
+}
+for key in one cpuone; do
+    label="start-up baseline, wall"; [ $key = one ] || label="start-up baseline, processor"
+    printf '%-40s  %9.1f us\n' "$label" \
+        "$(awk -v t="${result[$key/base]}" 'BEGIN { print t / 1000 }')"
+done
+ratio "1-frame headless run / baseline, wall" one
+ratio "1-frame headless run / baseline, cpu" cpuone
 line=$(printf '%-40s' "peak resident memory (heavy)")
 for name in "${names[@]}"; do line+=$(awk -v kb="${peak[$name]}" -v n="$name" 'BEGIN { printf "  %s %9.1f MB", n, kb / 1024 }'); done
 echo "$line"

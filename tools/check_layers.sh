@@ -1,6 +1,7 @@
 #!/bin/sh
 # check_layers.sh -- the layers keep apart: the game includes only the nine public platform
-# headers and its own; SDL stays inside platform/; platform/ never reaches up into runner/.
+# headers and its own; SDL stays inside platform/; platform/ never reaches up into runner/; and
+# the platform's services call down their order only, never round in a circle.
 # Usage: tools/check_layers.sh [source folder]; prints each violation as file:line and exits 1.
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -8,13 +9,10 @@ cd "$root" || exit 2
 
 PUBLIC="wintypes winbase winuser wingdi objbase ddraw dinput dsound dmusic"
 GAME="game shell display input audio"
+# The platform's services, lowest first: each includes only its own headers and those of the
+# services before it. platform/host.cpp, which hands the host table out, may include them all.
+SERVICES="kernel com video window gdi ddraw dinput dsound"
 found=0
-
-# Report FILE:LINE: TEXT -- WHY
-report() {
-    echo "$1 -- $2"
-    found=1
-}
 
 # The quoted and angled includes of the C++ files under the given folders, as file:line:text.
 includes() {
@@ -63,6 +61,21 @@ includes platform | while IFS= read -r line; do
     esac
 done >> "${TMPDIR:-/tmp}/zaf-layers.$$"
 
+# A service looks only down the order.
+for service in $SERVICES; do
+    includes "platform/$service"
+done | awk -v order="$SERVICES" '
+    BEGIN { n = split(order, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
+    {
+        split($0, path, "/")
+        if (!match($0, /#[[:space:]]*include[[:space:]]*"platform\/[a-z_]+\//))
+            next
+        header = substr($0, RSTART, RLENGTH)
+        sub(/.*"platform\//, "", header)
+        sub(/\/$/, "", header)
+        if ((header in rank) && rank[header] > rank[path[2]])
+            print $0 " -- " path[2] "/ comes before " header "/ in the order (" order ")"
+    }' >> "${TMPDIR:-/tmp}/zaf-layers.$$"
 # The browser's build swaps whole files of a service, NAME_web.cpp for NAME.cpp, in CMake: a
 # variant lives beside the file it replaces, only in the platform, and no shared file asks which
 # target it is built for.

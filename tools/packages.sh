@@ -1,9 +1,9 @@
 # packages.sh -- makes sure the Debian packages a build needs are installed (sourced by play.sh and test.sh)
 
-PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation googletest libgtest-dev libgmock-dev"
+PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation"
 # The browser's build: emscripten, and Debian's sources of the libraries unpacked and built for it.
 WEB_PACKAGES="$PLAY_PACKAGES libfreetype-dev libharfbuzz-dev zlib1g-dev emscripten dpkg-dev ninja-build python3"
-TEST_PACKAGES="$WEB_PACKAGES chromium xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick clang libclang-rt-14-dev libbenchmark-dev time linux-perf desktop-file-utils appstream groff man-db lintian dpkg-dev file"
+TEST_PACKAGES="$WEB_PACKAGES chromium googletest libgtest-dev libgmock-dev xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick clang libclang-rt-14-dev libbenchmark-dev time linux-perf desktop-file-utils appstream groff man-db lintian dpkg-dev file"
 # The browser test installs puppeteer-core with npm; a node from elsewhere brings its own npm.
 command -v npm > /dev/null || TEST_PACKAGES="$TEST_PACKAGES npm"
 

@@ -85,7 +85,6 @@
       arguments: args,
       preRun: [function (module) {
         game = module;
-        module.ENV.SDL_VIDEODRIVER = 'emscripten';
         // ?render=software: frames go through the canvas's 2D context instead of WebGL (to
         // compare the two; tools/bench_web.sh does).
         if (renderDriver)

@@ -1,5 +1,5 @@
 // com.cpp -- COM on the program's one thread: start-up, object creation and shut-down
-#include "platform/dsound/music_classes.h"
+#include "platform/com/com_object.h"
 #include "platform/objbase.h"
 #include "platform/seam.h"
 
@@ -8,7 +8,21 @@ namespace {
 // Successful CoInitialize calls not yet matched by a CoUninitialize.
 int initCount = 0;
 
+// The services' makers, as registered.
+const int MOST_MAKERS = 4;
+ClassMaker makers[MOST_MAKERS] = {};
+int makerCount = 0;
+
 } // namespace
+
+void RegisterClassMaker(ClassMaker maker)
+{
+    for (int i = 0; i < makerCount; i++)
+        if (makers[i] == maker)
+            return;
+    if (makerCount < MOST_MAKERS)
+        makers[makerCount++] = maker;
+}
 
 HRESULT CoInitialize(LPVOID)
 {
@@ -31,7 +45,12 @@ HRESULT CoCreateInstance(REFCLSID classId, IUnknown *outer, DWORD context, REFII
     // Every class here lives in the program itself.
     if (!(context & CLSCTX_INPROC_SERVER))
         return REGDB_E_CLASSNOTREG;
-    return CreateMusicObject(classId, iid, object);
+    for (int i = 0; i < makerCount; i++) {
+        HRESULT made = makers[i](classId, iid, object);
+        if (made != REGDB_E_CLASSNOTREG)
+            return made;
+    }
+    return REGDB_E_CLASSNOTREG;
 }
 
 void CoUninitialize(void)

@@ -28,3 +28,10 @@ struct ComObject : Interface, LiveObject {
 
     ULONG refs = 1;
 };
+
+// Makes an object of a class that lives in the program, for CoCreateInstance; answers
+// REGDB_E_CLASSNOTREG for a class it does not make.
+typedef HRESULT (*ClassMaker)(REFCLSID classId, REFIID iid, LPVOID *object);
+// Adds a service's maker, once, at start-up (the services above COM register theirs, so that
+// COM itself knows none of them). Makers are asked in the order they came.
+void RegisterClassMaker(ClassMaker maker);

@@ -1,14 +1,11 @@
 // ddraw.cpp -- the DirectDraw object: cooperative level, display mode, making surfaces and palettes
 #include <SDL.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <new>
 
 #include "platform/ddraw/objects.h"
 #include "platform/video/present.h"
+#include "platform/video/video.h"
 #include "platform/window/window.h"
 #include "platform/seam.h"
 
@@ -18,21 +15,6 @@ const GUID IID_IDirectDraw7 = {0x5a41f007, 0x7d1e, 0x4c2b,
 
 static const DWORD FULL_SCREEN_FLAGS = DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE;
 
-// Once the display is up, the pictures are read one after another, each through buffers of a
-// few megabytes that are freed straight away. By default the C library returns blocks that
-// large to the kernel, so every picture faults fresh pages in again; kept, the next picture
-// reuses them.
-static void KeepFreedPictureMemory(void)
-{
-#ifdef __GLIBC__
-    static bool kept = false;
-    if (kept)
-        return;
-    kept = true;
-    mallopt(M_MMAP_THRESHOLD, 8 << 20);
-    mallopt(M_TRIM_THRESHOLD, 16 << 20);
-#endif
-}
 static const DWORD PRIMARY_CHAIN_CAPS = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
 static const DWORD OFFSCREEN_CAPS = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
 
@@ -51,7 +33,6 @@ HRESULT DirectDrawCreateEx(GUID *device, LPVOID *directDraw, REFIID iid, IUnknow
     DirectDrawObject *made = new (std::nothrow) DirectDrawObject;
     if (made == nullptr)
         return DDERR_OUTOFMEMORY;
-    KeepFreedPictureMemory();
     *directDraw = static_cast<IDirectDraw7 *>(made);
     return DD_OK;
 }
@@ -59,9 +40,8 @@ HRESULT DirectDrawCreateEx(GUID *device, LPVOID *directDraw, REFIID iid, IUnknow
 DirectDrawObject::~DirectDrawObject()
 {
     // Like the end of an exclusive mode: the desktop gets its window back.
-    SDL_Window *sdl = SdlWindowOf(window);
-    if (coversDesktop && sdl != nullptr)
-        SDL_SetWindowFullscreen(sdl, 0);
+    if (coversDesktop && SdlWindowOf(window) != nullptr)
+        EndFullScreen();
 }
 
 HRESULT DirectDrawObject::SetCooperativeLevel(HWND target, DWORD flags)
@@ -92,9 +72,10 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, D
     if (sdl == nullptr)
         return DDERR_GENERIC;
     // The player may ask for the game in its own window (--window); F11 switches later.
-    if (!StartsWindowed() && !CoverDesktop(sdl, true))
+    bool windowed = VideoConfig().windowed;
+    if (!windowed && !CoverDesktop(true))
         return DDERR_GENERIC;
-    coversDesktop = !StartsWindowed();
+    coversDesktop = !windowed;
     modeWidth = (int)width;
     modeHeight = (int)height;
     modeBits = (int)bpp;

@@ -91,10 +91,6 @@ struct SurfaceObject : ComObject<IDirectDrawSurface7> {
     DWORD pendingColor = 0;
 };
 
-// Cleared pixels of the given size and depth (8 or 16 bits); null when out of memory. Only
-// FreePixels gives them back.
-SDL_Surface *MakePixels(int width, int height, int bits);
-void FreePixels(SDL_Surface *surface);
 // Makes a surface of the given size and depth with its pixels cleared; null when out of memory.
 SurfaceObject *NewSurface(int width, int height, int bits, DWORD caps);
 // Puts a primary surface's pixels on the window; other surfaces are left alone. A frame

@@ -10,12 +10,15 @@
 
 SurfaceObject *NewSurface(int width, int height, int bits, DWORD caps)
 {
-    SDL_Surface *pixels = MakePixels(width, height, bits);
+    // SDL clears the pixels it allocates, so a new surface starts black, its rows padded to four
+    // bytes.
+    Uint32 format = bits == 8 ? SDL_PIXELFORMAT_INDEX8 : SDL_PIXELFORMAT_RGB565;
+    SDL_Surface *pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, bits, format);
     if (pixels == nullptr)
         return nullptr;
     SurfaceObject *made = new (std::nothrow) SurfaceObject;
     if (made == nullptr) {
-        FreePixels(pixels);
+        SDL_FreeSurface(pixels);
         return nullptr;
     }
     made->pixels = pixels;
@@ -45,7 +48,7 @@ SurfaceObject::~SurfaceObject()
         backBuffer->Release();
     if (primary)
         ClosePresenter();
-    FreePixels(pixels);
+    SDL_FreeSurface(pixels);
 }
 
 HRESULT SurfaceObject::GetAttachedSurface(DDSCAPS2 *wanted, IDirectDrawSurface7 **surface)
@@ -160,7 +163,7 @@ HRESULT SurfaceObject::GetDC(HDC *handle)
     if (dc != nullptr)
         return DDERR_DCALREADYCREATED;
     WritePendingFill(this);
-    dc = OpenSurfaceDc(this);
+    dc = OpenSurfaceDc(&pixels);
     if (dc == nullptr)
         return DDERR_OUTOFMEMORY;
     *handle = dc;

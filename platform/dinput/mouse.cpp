@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/dinput/source.h"
-#include "platform/window/window.h"
+#include "platform/video/video.h"
 
 // The motion is summed from the motion events' own deltas by an event watch, rather than read
 // from SDL_GetRelativeMouseState: the watch sees every event as it is queued, including those a

@@ -1,7 +1,7 @@
 // dmusic.cpp -- the DirectMusic performance and loader: they open and close, and play nothing
 #include "platform/dmusic.h"
 #include "platform/com/com_object.h"
-#include "platform/dsound/music_classes.h"
+#include "platform/dsound/service.h"
 #include "platform/objbase.h"
 
 const GUID CLSID_DirectMusicPerformance = {0x5a414d01, 0x0001, 0x4d55, {'Z', 'A', 'F', 'p', 'e', 'r', 'f', 'c'}};

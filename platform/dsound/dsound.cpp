@@ -8,6 +8,7 @@
 
 #include "platform/dsound.h"
 #include "platform/com/com_object.h"
+#include "platform/dsound/service.h"
 #include "platform/seam.h"
 
 namespace {
@@ -71,15 +72,23 @@ void ChooseAudioDrivers()
     SDL_SetHint(SDL_HINT_AUDIODRIVER, order.empty() ? "none" : order.c_str());
 }
 
-// SDL's dummy driver, as a headless run asks for, plays nothing; yet its device runs a thread
-// and, when closed, finishes its period and sleeps through two more.
-bool IsSilentDriver()
+// From the host table: nothing is to be heard.
+bool silentRun = false;
+
+// A silent run, or SDL's dummy driver named by the user, plays nothing; yet a device would run
+// a thread and, when closed, finish its period and sleep through two more.
+bool IsSilentRun()
 {
     const char *driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    return driver && strcmp(driver, "dummy") == 0;
+    return silentRun || (driver && strcmp(driver, "dummy") == 0);
 }
 
 } // namespace
+
+void ConfigureSound(bool silent)
+{
+    silentRun = silent;
+}
 
 HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *outer)
 {
@@ -92,7 +101,7 @@ HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *ou
     if (device || outer)
         return E_INVALIDARG;
 
-    if (IsSilentDriver()) {
+    if (IsSilentRun()) {
         *directSound = new DirectSound(0);
         return DS_OK;
     }

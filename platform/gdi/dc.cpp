@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/ddraw/objects.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wingdi.h"
 
@@ -11,7 +10,8 @@ static const int MAX_DCS = 8;
 
 struct DeviceContext {
     bool live;
-    SurfaceObject *surface;
+    // The surface's pixels, read through the surface's own pointer to them at each use.
+    SDL_Surface *const *pixels;
     HFONT font;
     HGDIOBJ brush;
     int backgroundMode;
@@ -36,11 +36,11 @@ static DeviceContext *LiveContext(HDC dc)
     return nullptr;
 }
 
-HDC OpenSurfaceDc(SurfaceObject *surface)
+HDC OpenSurfaceDc(SDL_Surface *const *pixels)
 {
     for (DeviceContext &context : contexts) {
         if (!context.live) {
-            context = DeviceContext{true, surface, nullptr, &stockBrushes[0], OPAQUE, 0};
+            context = DeviceContext{true, pixels, nullptr, &stockBrushes[0], OPAQUE, 0};
             return reinterpret_cast<HDC>(&context);
         }
     }
@@ -113,7 +113,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
         return FALSE;
     if (rendered == nullptr)
         return TRUE;
-    SDL_Surface *target = context->surface->pixels;
+    SDL_Surface *target = *context->pixels;
     SDL_Rect place = {x, y, rendered->w, rendered->h};
     if (context->backgroundMode == OPAQUE) {
         SDL_Rect cell = place;

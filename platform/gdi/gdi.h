@@ -1,16 +1,17 @@
 // gdi.h -- the device contexts that surfaces hand out from GetDC, and the fonts they draw with
+// (platform only)
 #pragma once
 
 #include <cstddef>
 
 #include "platform/wingdi.h"
 
-struct SurfaceObject;
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
-// A new device context drawing onto surface; null when too many are out.
-HDC OpenSurfaceDc(SurfaceObject *surface);
+// A new device context drawing onto the surface whose pixels *pixels holds (a surface's pixels
+// may change hands, as in a flip); null when too many are out.
+HDC OpenSurfaceDc(SDL_Surface *const *pixels);
 void CloseSurfaceDc(HDC dc);
 
 // True for a font that CreateFontA made.

@@ -11,6 +11,7 @@
 #include "platform/com/com_object.h"
 #include "platform/video/present.h"
 #include "platform/seam.h"
+#include "tests/support/shown_frame.h"
 #include "tests/support/test_window.h"
 
 namespace {

@@ -10,9 +10,19 @@
 #include "platform/video/lanes.h"
 #include "platform/video/present.h"
 #include "platform/video/scale.h"
+#include "platform/video/video.h"
+#include "tests/support/shown_frame.h"
 #include "tests/support/test_window.h"
 
 namespace {
+
+// Whole factors only, or the sharp fit, for the presenters opened after.
+void SetIntegerScaling(bool whole)
+{
+    VideoSettings settings = VideoConfig();
+    settings.integerScaling = whole;
+    ConfigureVideo(settings);
+}
 
 class PresentTest : public ::testing::Test {
 protected:
@@ -28,7 +38,7 @@ protected:
     void TearDown() override
     {
         ClosePresenter();
-        ConfigureScaling(false);
+        SetIntegerScaling(false);
         SDL_FreeSurface(frame);
         frame = nullptr;
     }
@@ -244,7 +254,7 @@ TEST_F(PresentTest, AnyOtherFactorIsSharpWithSmoothedEdgesOnly)
 // With whole factors only, 400x300 becomes 800x600, centred, each pixel a 2x2 block.
 TEST_F(PresentTest, WholeFactorsOnlyLeaveBlackBorders)
 {
-    ConfigureScaling(true);
+    SetIntegerScaling(true);
     ASSERT_TRUE(OpenPresenter(sdl, 400, 300));
     ASSERT_TRUE(PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x / 3 + y) & 1; }), nullptr));
     std::vector<Uint32> screen = Screen();

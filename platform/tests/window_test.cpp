@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/video/video.h"
 #include "platform/winuser.h"
 #include "tests/support/test_window.h"
 

@@ -1,4 +1,5 @@
-// present.cpp -- shows frames on the window, sharp at any desktop size, by the GPU when there is one
+// present.cpp -- shows frames on the window, sharp at any desktop size, on the GPU when there is
+// one
 #include "platform/video/present.h"
 
 #include <SDL.h>
@@ -6,63 +7,41 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/seam.h"
 #include "platform/video/changed_rows.h"
 #include "platform/video/scale.h"
-#include "platform/window/window.h"
+#include "platform/video/video.h"
 
-// The window frames are shown on; null while no presenter is open.
-static SDL_Window *presentWindow = nullptr;
-static int frameWidth = 0;
-static int frameHeight = 0;
-// Only where OpenGL runs on a real GPU (see OpenRenderer); otherwise frames are written into the
-// window's own surface.
-static SDL_Renderer *renderer = nullptr;
-// The frame as uploaded, 5.6.5.
-static SDL_Texture *frameTexture = nullptr;
-// The frame enlarged by a whole factor, sharp, before the smooth step to the final size.
-static SDL_Texture *enlargedTexture = nullptr;
-static int enlargedFactor = 0;
-// 8-bit frames seen through their palette; 5.6.5 frames are shown from their own pixels.
-static SDL_Surface *convertedFrame = nullptr;
-// What the last present showed, for screenshots: the presented surface's own pixels, which stay
-// as they are until the next present (a flip, a copy or a drawing on the primary).
-static const uint16_t *shownPixels = nullptr;
-static int shownPitch = 0;
-// The program's frames so far, as numbered for the host.
-static long framesPresented = 0;
-// At the frame's own size on the CPU, the frame as last sent to the window surface, so that only
-// the rows that changed since are converted and sent again (SendChangedRows). It holds only
-// while the surface is the one it went to and the window has kept its picture; sentValid is
-// false otherwise, and the next frame goes whole.
-static std::vector<uint16_t> sentFrame;
-static bool sentValid = false;
-static const SDL_Surface *sentSurface = nullptr;
-static const void *sentPixels = nullptr;
-static unsigned long sentPictureChanges = 0;
+// Everything the presenter holds between frames.
+struct Presenter {
+    // The window frames are shown on; null while no presenter is open.
+    SDL_Window *window = nullptr;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    // Only where OpenGL runs on a real GPU (see OpenRenderer); otherwise frames are written into
+    // the window's own surface.
+    SDL_Renderer *renderer = nullptr;
+    // The frame as uploaded, 5.6.5.
+    SDL_Texture *frameTexture = nullptr;
+    // The frame enlarged by a whole factor, sharp, before the smooth step to the final size.
+    SDL_Texture *enlargedTexture = nullptr;
+    int enlargedFactor = 0;
+    // 8-bit frames seen through their palette; 5.6.5 frames are shown from their own pixels.
+    SDL_Surface *convertedFrame = nullptr;
+    // The program's frames so far, as numbered for the host.
+    long framesPresented = 0;
+    // At the frame's own size on the CPU, the frame as last sent to the window surface, so that
+    // only the rows that changed since are converted and sent again (SendChangedRows). It holds
+    // only while the surface is the one it went to and the window has kept its picture;
+    // sentValid is false otherwise, and the next frame goes whole.
+    std::vector<uint16_t> sentFrame;
+    bool sentValid = false;
+    const SDL_Surface *sentSurface = nullptr;
+    const void *sentPixels = nullptr;
+    unsigned long sentPictureChanges = 0;
+};
 
-// From the host table.
-static bool headlessRun = false;
-static bool startWindowed = false;
-static bool wholeFactorsOnly = false;
-static void (*onFramePresented)(long, const uint16_t *, int, int, int) = nullptr;
-
-void ConfigureDisplay(bool headless, bool windowed,
-                      void (*framePresented)(long, const uint16_t *, int, int, int))
-{
-    headlessRun = headless;
-    startWindowed = windowed;
-    onFramePresented = framePresented;
-}
-
-void ConfigureScaling(bool wholeFactors)
-{
-    wholeFactorsOnly = wholeFactors;
-}
-
-bool StartsWindowed(void)
-{
-    return startWindowed;
-}
+static Presenter presenter;
 
 // Mesa names its CPU rasterisers in the GL renderer string.
 static bool IsSoftwareGl(const char *name)
@@ -102,55 +81,52 @@ static SDL_Renderer *OpenRenderer(SDL_Window *window)
 
 bool OpenPresenter(SDL_Window *window, int width, int height)
 {
-    if (presentWindow != nullptr || window == nullptr || width <= 0 || height <= 0)
+    if (presenter.window != nullptr || window == nullptr || width <= 0 || height <= 0)
         return false;
     // Headless, nothing is shown: the presented surfaces are the whole of the picture.
-    if (!headlessRun && !IsInvisibleVideo()) {
-        renderer = OpenRenderer(window);
-        if (renderer != nullptr) {
-            frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
-            if (frameTexture == nullptr) {
-                SDL_DestroyRenderer(renderer);
-                renderer = nullptr;
+    if (!VideoConfig().headless && !IsInvisibleVideo()) {
+        presenter.renderer = OpenRenderer(window);
+        if (presenter.renderer != nullptr) {
+            presenter.frameTexture = SDL_CreateTexture(presenter.renderer,
+                                                       SDL_PIXELFORMAT_RGB565,
+                                                       SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (presenter.frameTexture == nullptr) {
+                SDL_DestroyRenderer(presenter.renderer);
+                presenter.renderer = nullptr;
             }
         }
     }
     // Without a renderer the window surface must be the X server's own image, not SDL's
     // stand-in built on a GL texture.
-    if (renderer == nullptr)
+    if (presenter.renderer == nullptr)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    presentWindow = window;
-    frameWidth = width;
-    frameHeight = height;
-    shownPixels = nullptr;
-    framesPresented = 0;
+    presenter.window = window;
+    presenter.frameWidth = width;
+    presenter.frameHeight = height;
+    presenter.framesPresented = 0;
+    if (presentHook)
+        presentHook(nullptr, 0, 0, 0, false);
     return true;
 }
 
 void ClosePresenter(void)
 {
-    if (enlargedTexture != nullptr)
-        SDL_DestroyTexture(enlargedTexture);
-    if (frameTexture != nullptr)
-        SDL_DestroyTexture(frameTexture);
-    if (renderer != nullptr)
-        SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(convertedFrame);
-    std::vector<uint16_t>().swap(sentFrame);
-    sentValid = false;
-    enlargedTexture = nullptr;
-    enlargedFactor = 0;
-    frameTexture = nullptr;
-    renderer = nullptr;
-    convertedFrame = nullptr;
-    shownPixels = nullptr;
-    presentWindow = nullptr;
+    if (presenter.enlargedTexture != nullptr)
+        SDL_DestroyTexture(presenter.enlargedTexture);
+    if (presenter.frameTexture != nullptr)
+        SDL_DestroyTexture(presenter.frameTexture);
+    if (presenter.renderer != nullptr)
+        SDL_DestroyRenderer(presenter.renderer);
+    SDL_FreeSurface(presenter.convertedFrame);
+    // A new one, so that the copy of the frame last sent gives its memory back too.
+    presenter = Presenter();
+    if (presentHook)
+        presentHook(nullptr, 0, 0, 0, false);
 }
 
 bool IsPresenterOpen(void)
 {
-    return presentWindow != nullptr;
+    return presenter.window != nullptr;
 }
 
 // Where the frame goes on an output of the given size, and the whole factor it is enlarged by
@@ -159,11 +135,11 @@ bool IsPresenterOpen(void)
 // that fits, centred (an output smaller than the frame still gets the sharp fit).
 static SDL_Rect PlaceFrame(int outWidth, int outHeight, int *factor)
 {
-    long width = frameWidth;
-    long height = frameHeight;
+    long width = presenter.frameWidth;
+    long height = presenter.frameHeight;
     SDL_Rect fit = {0, 0, outWidth, outHeight};
     long whole = outWidth / width < outHeight / height ? outWidth / width : outHeight / height;
-    if (wholeFactorsOnly && whole >= 1) {
+    if (VideoConfig().integerScaling && whole >= 1) {
         fit.w = (int)(width * whole);
         fit.h = (int)(height * whole);
         *factor = (int)whole;
@@ -186,52 +162,52 @@ static SDL_Rect PlaceFrame(int outWidth, int outHeight, int *factor)
 // Nearest-neighbour into a texture factor times the frame's size; false when that cannot be done.
 static bool EnlargeFrame(int factor)
 {
-    if (!SDL_RenderTargetSupported(renderer))
+    if (!SDL_RenderTargetSupported(presenter.renderer))
         return false;
-    if (enlargedFactor != factor) {
-        if (enlargedTexture != nullptr)
-            SDL_DestroyTexture(enlargedTexture);
-        enlargedTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                            SDL_TEXTUREACCESS_TARGET, frameWidth * factor,
-                                            frameHeight * factor);
-        enlargedFactor = enlargedTexture ? factor : 0;
-        if (enlargedTexture == nullptr)
+    if (presenter.enlargedFactor != factor) {
+        if (presenter.enlargedTexture != nullptr)
+            SDL_DestroyTexture(presenter.enlargedTexture);
+        presenter.enlargedTexture = SDL_CreateTexture(
+            presenter.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+            presenter.frameWidth * factor, presenter.frameHeight * factor);
+        presenter.enlargedFactor = presenter.enlargedTexture ? factor : 0;
+        if (presenter.enlargedTexture == nullptr)
             return false;
-        SDL_SetTextureScaleMode(enlargedTexture, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(presenter.enlargedTexture, SDL_ScaleModeLinear);
     }
-    SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);
-    if (SDL_SetRenderTarget(renderer, enlargedTexture) != 0)
+    SDL_SetTextureScaleMode(presenter.frameTexture, SDL_ScaleModeNearest);
+    if (SDL_SetRenderTarget(presenter.renderer, presenter.enlargedTexture) != 0)
         return false;
-    SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(presenter.renderer, presenter.frameTexture, nullptr, nullptr);
+    SDL_SetRenderTarget(presenter.renderer, nullptr);
     return true;
 }
 
 // On the GPU: the enlargement and the smoothing are two texture draws.
 static bool DrawWithRenderer(const SDL_Surface *frame)
 {
-    if (SDL_UpdateTexture(frameTexture, nullptr, frame->pixels, frame->pitch) != 0)
+    if (SDL_UpdateTexture(presenter.frameTexture, nullptr, frame->pixels, frame->pitch) != 0)
         return false;
     int outWidth = 0;
     int outHeight = 0;
-    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
+    SDL_GetRendererOutputSize(presenter.renderer, &outWidth, &outHeight);
     int factor = 1;
     SDL_Rect fit = PlaceFrame(outWidth, outHeight, &factor);
     // Bars only where the frame does not reach.
     if (fit.w != outWidth || fit.h != outHeight) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(presenter.renderer);
     }
-    if (fit.w == frameWidth * factor && fit.h == frameHeight * factor) {
-        SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);
-        SDL_RenderCopy(renderer, frameTexture, nullptr, &fit);
+    if (fit.w == presenter.frameWidth * factor && fit.h == presenter.frameHeight * factor) {
+        SDL_SetTextureScaleMode(presenter.frameTexture, SDL_ScaleModeNearest);
+        SDL_RenderCopy(presenter.renderer, presenter.frameTexture, nullptr, &fit);
     } else if (factor >= 2 && EnlargeFrame(factor)) {
-        SDL_RenderCopy(renderer, enlargedTexture, nullptr, &fit);
+        SDL_RenderCopy(presenter.renderer, presenter.enlargedTexture, nullptr, &fit);
     } else {
-        SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeLinear);
-        SDL_RenderCopy(renderer, frameTexture, nullptr, &fit);
+        SDL_SetTextureScaleMode(presenter.frameTexture, SDL_ScaleModeLinear);
+        SDL_RenderCopy(presenter.renderer, presenter.frameTexture, nullptr, &fit);
     }
-    SDL_RenderPresent(renderer);
+    SDL_RenderPresent(presenter.renderer);
     return true;
 }
 
@@ -246,41 +222,42 @@ static bool DrawWithRenderer(const SDL_Surface *frame)
 // change sends nothing at all.
 static bool SendChangedRows(const SDL_Surface *frame, SDL_Surface *out)
 {
-    bool whole = !sentValid || sentSurface != out || sentPixels != out->pixels ||
-                 sentPictureChanges != WindowPictureChanges();
+    Presenter &p = presenter;
+    bool whole = !p.sentValid || p.sentSurface != out || p.sentPixels != out->pixels ||
+                 p.sentPictureChanges != WindowPictureChanges();
     if (whole) {
-        sentFrame.resize((size_t)frameWidth * frameHeight);
-        sentSurface = out;
-        sentPixels = out->pixels;
-        sentPictureChanges = WindowPictureChanges();
+        p.sentFrame.resize((size_t)p.frameWidth * p.frameHeight);
+        p.sentSurface = out;
+        p.sentPixels = out->pixels;
+        p.sentPictureChanges = WindowPictureChanges();
     }
     // Whatever happens from here, the copy no longer matches until every changed row is sent.
-    sentValid = false;
+    p.sentValid = false;
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
         return false;
     SDL_Rect rects[MOST_RECTS];
-    int count = ConvertChangedRows((const uint16_t *)frame->pixels, frame->pitch, sentFrame.data(),
-                                   frameWidth, frameHeight, whole, (uint32_t *)out->pixels,
-                                   out->pitch, rects, MOST_RECTS);
+    int count = ConvertChangedRows((const uint16_t *)frame->pixels, frame->pitch,
+                                   p.sentFrame.data(), p.frameWidth, p.frameHeight, whole,
+                                   (uint32_t *)out->pixels, out->pitch, rects, MOST_RECTS);
     if (SDL_MUSTLOCK(out))
         SDL_UnlockSurface(out);
-    if (count > 0 && SDL_UpdateWindowSurfaceRects(presentWindow, rects, count) != 0)
+    if (count > 0 && SDL_UpdateWindowSurfaceRects(p.window, rects, count) != 0)
         return false;
-    sentValid = true;
+    p.sentValid = true;
     return true;
 }
 
 // On the CPU, straight into the pixels the window system shows.
 static bool DrawOnWindowSurface(const SDL_Surface *frame)
 {
-    SDL_Surface *out = SDL_GetWindowSurface(presentWindow);
+    SDL_Surface *out = SDL_GetWindowSurface(presenter.window);
     if (out == nullptr)
         return false;
     Uint32 format = out->format->format;
     bool eightBitChannels = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    if (eightBitChannels && out->w == frameWidth && out->h == frameHeight)
+    if (eightBitChannels && out->w == presenter.frameWidth && out->h == presenter.frameHeight)
         return SendChangedRows(frame, out);
-    sentValid = false;
+    presenter.sentValid = false;
     int factor = 1;
     SDL_Rect fit = PlaceFrame(out->w, out->h, &factor);
     if (eightBitChannels) {
@@ -305,50 +282,40 @@ static bool DrawOnWindowSurface(const SDL_Surface *frame)
         if (SDL_BlitScaled((SDL_Surface *)frame, nullptr, out, &fit) != 0)
             return false;
     }
-    return SDL_UpdateWindowSurface(presentWindow) == 0;
+    return SDL_UpdateWindowSurface(presenter.window) == 0;
 }
 
 bool PresentFrame(SDL_Surface *frame, SDL_Palette *palette, bool counted)
 {
-    if (presentWindow == nullptr || frame == nullptr || frame->w != frameWidth || frame->h != frameHeight)
+    Presenter &p = presenter;
+    if (p.window == nullptr || frame == nullptr || frame->w != p.frameWidth ||
+        frame->h != p.frameHeight)
         return false;
     SDL_Surface *shown = frame;
     if (frame->format->BytesPerPixel != 2) {
         if (palette != nullptr && frame->format->palette != nullptr)
             SDL_SetSurfacePalette(frame, palette);
-        if (convertedFrame == nullptr)
-            convertedFrame = SDL_CreateRGBSurfaceWithFormat(0, frameWidth, frameHeight, 16,
-                                                            SDL_PIXELFORMAT_RGB565);
-        if (convertedFrame == nullptr || SDL_BlitSurface(frame, nullptr, convertedFrame, nullptr) != 0)
+        if (p.convertedFrame == nullptr)
+            p.convertedFrame = SDL_CreateRGBSurfaceWithFormat(0, p.frameWidth, p.frameHeight, 16,
+                                                              SDL_PIXELFORMAT_RGB565);
+        if (p.convertedFrame == nullptr ||
+            SDL_BlitSurface(frame, nullptr, p.convertedFrame, nullptr) != 0)
             return false;
-        shown = convertedFrame;
+        shown = p.convertedFrame;
     }
-    if (!headlessRun) {
-        bool drawn = renderer != nullptr ? DrawWithRenderer(shown) : DrawOnWindowSurface(shown);
+    if (!VideoConfig().headless) {
+        bool drawn = p.renderer != nullptr ? DrawWithRenderer(shown) : DrawOnWindowSurface(shown);
         if (!drawn)
             return false;
     }
-    shownPixels = (const uint16_t *)shown->pixels;
-    shownPitch = shown->pitch;
+    const uint16_t *pixels = (const uint16_t *)shown->pixels;
+    if (presentHook)
+        presentHook(pixels, p.frameWidth, p.frameHeight, shown->pitch, counted);
     if (counted) {
-        framesPresented++;
-        if (onFramePresented)
-            onFramePresented(framesPresented, shownPixels, frameWidth, frameHeight, shownPitch);
+        p.framesPresented++;
+        if (VideoConfig().framePresented)
+            VideoConfig().framePresented(p.framesPresented, pixels, p.frameWidth, p.frameHeight,
+                                         shown->pitch);
     }
     return true;
-}
-
-long PresentCount(void)
-{
-    return framesPresented;
-}
-
-const uint16_t *ShownFrame(int *width, int *height, int *pitch)
-{
-    if (shownPixels == nullptr)
-        return nullptr;
-    *width = frameWidth;
-    *height = frameHeight;
-    *pitch = shownPitch;
-    return shownPixels;
 }

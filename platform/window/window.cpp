@@ -1,19 +1,11 @@
-// window.cpp -- the window class, the one SDL window and the thread's message queue
-#include <SDL.h>
-#include <png.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
+// window.cpp -- the window class, the program's one window and the thread's message queue
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/video/present.h"
-#include "platform/gdi/gdi.h"
-#include "platform/host.h"
 #include "platform/kernel/kernel.h"
+#include "platform/video/video.h"
 #include "platform/window/window.h"
 #include "platform/winuser.h"
 
@@ -24,43 +16,21 @@ struct WindowClass {
     WNDPROC proc;
 };
 
+// The window as the program sees it; its SDL window belongs to video/.
 struct Window {
-    SDL_Window *sdl;
     WNDPROC proc;
     bool alive;
     bool needsPaint;
 };
 
 std::vector<WindowClass> classes;
-Window window = {nullptr, nullptr, false, false};
+Window window = {nullptr, false, false};
 std::deque<MSG> queue;
 bool quitPosted = false;
 int quitCode = 0;
 int cursorCount = 0;
-
-// From the host table.
-bool headlessRun = false;
-void (*onScreenshotKey)(void) = nullptr;
-bool escapeCloses = false;
-
-// Where the window stood, and its size, before it last covered the desktop: F11 puts it back
-// there. Unknown until the window has been a window (a run may start covering the desktop).
-SDL_Rect placeBeforeCover = {0, 0, 0, 0};
-bool placeKnown = false;
-bool beenAWindow = false;
-// The window's own size, as the program made it.
-int madeWidth = 0;
-int madeHeight = 0;
-// The display name shown when it cannot be opened.
-char displayProblem[256];
-// Counts what may have lost or replaced the picture in the window (see WindowPictureChanges).
-unsigned long pictureChanges = 0;
-
-// A window smaller than this shows a picture too small to play.
-const int SMALLEST_SIDE = 160;
-// The program's icon, drawn by the project; a run without it simply has none.
-const char ICON_FILE[] = "image/icon.png";
-const png_uint_32 MAX_ICON_SIDE = 1024;
+// When the desktop's events were last taken: the time of the messages taken then.
+DWORD newsTime = 0;
 
 // Stock handles only need to be distinct and non-null; nothing reads through them.
 char iconObject;
@@ -82,176 +52,31 @@ LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
     return window.proc(HandleOf(&window), message, wParam, lParam);
 }
 
-// Focus and the pointer coming and going leave the picture as it was; any other change to the
-// window (exposed, resized, shown again, moved) may not.
-bool MayLosePicture(Uint8 event)
+// Turns what the desktop said into the messages a Windows program would get.
+void TakeDesktopNews()
 {
-    return event != SDL_WINDOWEVENT_FOCUS_GAINED && event != SDL_WINDOWEVENT_FOCUS_LOST &&
-           event != SDL_WINDOWEVENT_ENTER && event != SDL_WINDOWEVENT_LEAVE &&
-           event != SDL_WINDOWEVENT_TAKE_FOCUS && event != SDL_WINDOWEVENT_CLOSE;
-}
-
-// Turns the desktop's window events into the messages a Windows program would get, and drops
-// the input events: the devices read SDL's own state, so the queue must not grow with them.
-void PumpDesktopEvents()
-{
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1) {
-        if (window.alive)
-            PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
-    }
-    if (EndSignalled() && window.alive) {
-        ForgetEndSignal();
+    DesktopNews news;
+    PumpDesktopEvents(&news);
+    newsTime = news.time;
+    if (news.closeAsked && window.alive)
         PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
-    }
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
-        if (!window.alive || event.window.windowID != SDL_GetWindowID(window.sdl))
-            continue;
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-            PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
-        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
-            window.needsPaint = true;
-        if (MayLosePicture(event.window.event))
-            pictureChanges++;
-    }
-    // The player's own keys: the game never looks at F11 or F12, and Escape only when its
-    // input comes from the keyboard.
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN) == 1) {
-        if (event.key.repeat)
-            continue;
-        if (event.key.keysym.scancode == SDL_SCANCODE_F11)
-            ToggleFullScreen();
-        else if (event.key.keysym.scancode == SDL_SCANCODE_F12 && onScreenshotKey)
-            onScreenshotKey();
-        else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && escapeCloses)
-            RequestClose();
-    }
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-}
-
-void SetIcon(SDL_Window *sdl)
-{
-    // Found like the pictures: beside the program's data, wherever it is installed.
-    std::string path = FindDataFile(ICON_FILE);
-    if (access(path.c_str(), F_OK) != 0)
-        return;
-    png_image picture = {};
-    picture.version = PNG_IMAGE_VERSION;
-    bool read = png_image_begin_read_from_file(&picture, path.c_str()) != 0;
-    // An icon is small; a header claiming more is a damaged file, not a picture to allocate.
-    if (read && (picture.width > MAX_ICON_SIDE || picture.height > MAX_ICON_SIDE)) {
-        png_image_free(&picture);
-        std::fprintf(stderr, "zaf: %s: larger than %ux%u; the window has no icon\n", ICON_FILE,
-                     (unsigned)MAX_ICON_SIDE, (unsigned)MAX_ICON_SIDE);
-        return;
-    }
-    picture.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(read ? PNG_IMAGE_SIZE(picture) : 0);
-    if (!read || !png_image_finish_read(&picture, nullptr, pixels.data(), 0, nullptr)) {
-        std::fprintf(stderr, "zaf: %s: %s; the window has no icon\n", ICON_FILE, picture.message);
-        png_image_free(&picture);
-        return;
-    }
-    SDL_Surface *icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), (int)picture.width, (int)picture.height, 32, (int)picture.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
-    if (icon == nullptr)
-        return;
-    SDL_SetWindowIcon(sdl, icon);
-    SDL_FreeSurface(icon);
+    if (news.exposed)
+        window.needsPaint = true;
 }
 
 } // namespace
 
-unsigned long WindowPictureChanges(void)
-{
-    return pictureChanges;
-}
-
 SDL_Window *SdlWindowOf(HWND handle)
 {
-    Window *w = WindowOf(handle);
-    return w ? w->sdl : nullptr;
+    return WindowOf(handle) ? VideoWindow() : nullptr;
 }
 
-bool IsInvisibleVideo(void)
+void ForgetWindows(void)
 {
-    const char *driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
-void ConfigureWindow(bool headless, void (*screenshotKey)(void), bool escapeEnds)
-{
-    headlessRun = headless;
-    onScreenshotKey = screenshotKey;
-    escapeCloses = escapeEnds;
-}
-
-// The name of the display SDL was sent to, as the user would recognise it.
-static const char *DisplayName(void)
-{
-    const char *x11 = std::getenv("DISPLAY");
-    const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland && *wayland)
-        return wayland;
-    return x11 ? x11 : "";
-}
-
-bool OpenWindowSystem(const char **why)
-{
-    if (headlessRun) {
-        // Offscreen rather than dummy: this SDL's dummy driver also opens udev and reads every
-        // input device (a millisecond), for input a headless run never takes.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    // Set but empty is unset, to SDL and here: no display must not mean an invisible run.
-    const char *asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked && !*asked) {
-        unsetenv("SDL_VIDEODRIVER");
-        asked = nullptr;
-    }
-    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        *why = "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return false;
-    }
-    // With only an X display named, SDL is kept from probing (and complaining about) others.
-    if (!asked && !std::getenv("WAYLAND_DISPLAY"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (!asked)
-        std::snprintf(displayProblem, sizeof displayProblem, "cannot open the display '%s'",
-                      DisplayName());
-    else
-        std::snprintf(displayProblem, sizeof displayProblem,
-                      "cannot open the display through SDL's '%s' driver", asked);
-    StartFontSearch();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        *why = displayProblem;
-        return false;
-    }
-    // SDL falls back on drivers that show nothing; those count only when asked for by name.
-    if (!asked && IsInvisibleVideo()) {
-        SDL_Quit();
-        *why = displayProblem;
-        return false;
-    }
-    CatchEndSignals();
-    return true;
-}
-
-void CloseWindowSystem(void)
-{
-    if (window.sdl)
-        SDL_DestroyWindow(window.sdl);
-    window = Window{nullptr, nullptr, false, false};
-    placeKnown = false;
+    window = Window{nullptr, false, false};
     classes.clear();
     queue.clear();
     quitPosted = false;
-    ReleaseEndSignals();
-    CloseAllFonts();
-    SDL_Quit();
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA *windowClass)
@@ -274,29 +99,13 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, 
         if (className && c.name == className)
             found = &c;
     // The program has one window; a second, or one made after it was destroyed, is refused.
-    if (!found || window.sdl)
+    if (!found || VideoWindow())
         return nullptr;
 
-    // A window the desktop's manager can frame, move and resize; one that is to cover the
-    // desktop at once starts without a frame, so that none shows before it does.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    bool windowed = StartsWindowed();
-    if (!windowed)
-        flags |= SDL_WINDOW_BORDERLESS;
-    else
-        x = y = SDL_WINDOWPOS_CENTERED;
-    SDL_Window *sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
-    if (!sdl)
+    bool shown = (style & WS_VISIBLE) != 0;
+    if (!MakeVideoWindow(title ? title : "", x, y, width, height, shown))
         return nullptr;
-    SDL_SetWindowMinimumSize(sdl, SMALLEST_SIDE, SMALLEST_SIDE);
-    madeWidth = width;
-    madeHeight = height;
-    placeKnown = false;
-    beenAWindow = windowed;
-    // Nobody sees the icon of a window that is never shown.
-    if (!IsInvisibleVideo())
-        SetIcon(sdl);
-    window = Window{sdl, found->proc, true, (style & WS_VISIBLE) != 0};
+    window = Window{found->proc, true, shown};
     if (Send(WM_CREATE, 0, 0) == -1) {
         window.alive = false;
         return nullptr;
@@ -325,7 +134,7 @@ BOOL DestroyWindow(HWND handle)
     Send(WM_DESTROY, 0, 0);
     // The SDL window itself lives on, hidden, until the platform closes: the display may still
     // present into it until the program has shut its services down.
-    SDL_HideWindow(w->sdl);
+    HideVideoWindow();
     w->alive = false;
     return TRUE;
 }
@@ -358,7 +167,7 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR)
 int ShowCursor(BOOL show)
 {
     cursorCount += show ? 1 : -1;
-    SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    ShowVideoPointer(cursorCount >= 0);
     return cursorCount;
 }
 
@@ -368,15 +177,14 @@ BOOL GetWindowRect(HWND handle, RECT *rect)
     if (!w || !rect)
         return FALSE;
     int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(w->sdl, &x, &y);
-    SDL_GetWindowSize(w->sdl, &width, &height);
+    GetVideoWindowPlace(&x, &y, &width, &height);
     *rect = RECT{x, y, x + width, y + height};
     return TRUE;
 }
 
 BOOL PeekMessageA(MSG *msg, HWND, UINT, UINT, UINT removeFlags)
 {
-    PumpDesktopEvents();
+    TakeDesktopNews();
     MSG taken = {};
     if (!queue.empty()) {
         taken = queue.front();
@@ -394,7 +202,7 @@ BOOL PeekMessageA(MSG *msg, HWND, UINT, UINT, UINT removeFlags)
     } else {
         return FALSE;
     }
-    taken.time = SDL_GetTicks();
+    taken.time = newsTime;
     if (msg)
         *msg = taken;
     return TRUE;
@@ -426,64 +234,8 @@ void PostQuitMessage(int exitCode)
     quitCode = exitCode;
 }
 
-HWND TheWindow(void)
-{
-    return window.alive ? HandleOf(&window) : nullptr;
-}
-
 void RequestClose(void)
 {
     if (window.alive)
         PostMessageA(HandleOf(&window), WM_CLOSE, 0, 0);
-}
-
-static bool Covers(SDL_Window *sdl)
-{
-    return (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-}
-
-bool IsFullScreen(void)
-{
-    return window.sdl && Covers(window.sdl);
-}
-
-bool CoverDesktop(SDL_Window *sdl, bool cover)
-{
-    // The new size's events come with the next pump, maybe after the next frame is shown.
-    pictureChanges++;
-    if (cover && !Covers(sdl) && beenAWindow) {
-        SDL_GetWindowPosition(sdl, &placeBeforeCover.x, &placeBeforeCover.y);
-        SDL_GetWindowSize(sdl, &placeBeforeCover.w, &placeBeforeCover.h);
-        placeKnown = true;
-    }
-    // The window is also sized by hand, and without its frame: without a window manager the
-    // full-screen request alone leaves it as it was.
-    SDL_DisplayMode desktop;
-    int display = SDL_GetWindowDisplayIndex(sdl);
-    if (cover && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0) {
-        SDL_SetWindowBordered(sdl, SDL_FALSE);
-        SDL_SetWindowPosition(sdl, 0, 0);
-        SDL_SetWindowSize(sdl, desktop.w, desktop.h);
-    }
-    if (SDL_SetWindowFullscreen(sdl, cover ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        return false;
-    if (!cover) {
-        beenAWindow = true;
-        SDL_SetWindowBordered(sdl, SDL_TRUE);
-        if (placeKnown) {
-            SDL_SetWindowSize(sdl, placeBeforeCover.w, placeBeforeCover.h);
-            SDL_SetWindowPosition(sdl, placeBeforeCover.x, placeBeforeCover.y);
-        } else {
-            SDL_SetWindowSize(sdl, madeWidth, madeHeight);
-            SDL_SetWindowPosition(sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
-    }
-    return true;
-}
-
-bool ToggleFullScreen(void)
-{
-    if (!window.alive)
-        return false;
-    return CoverDesktop(window.sdl, !Covers(window.sdl));
 }

@@ -31,6 +31,31 @@ bool KeyDown(const DemoFrame &frame, int code)
     return frame.keys[code / 8] & (1u << (code % 8));
 }
 
+// The demo reader on text: the text goes into a file called name in a folder of its own, and
+// the folder is left out of what the reader says, so that messages read "name:line: ...".
+bool ReadDemoText(const std::string &text, const std::string &name, Demo *demo,
+                  std::string *error)
+{
+    char folder[] = "/tmp/zaf-demo-text-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        *error = "no folder for the demo";
+        return false;
+    }
+    std::string path = std::string(folder) + "/" + name;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    bool read = ReadDemo(path, demo, error);
+    unlink(path.c_str());
+    rmdir(folder);
+    std::string prefix = std::string(folder) + "/";
+    for (std::string *said : {error, &demo->warning})
+        if (said->compare(0, prefix.size(), prefix) == 0)
+            said->erase(0, prefix.size());
+    return read;
+}
+
 TEST(DemoParse, ReadsHeaderFramesKeysCommentsAndBlankLinesAnywhere)
 {
     const char *text =
@@ -45,7 +70,7 @@ TEST(DemoParse, ReadsHeaderFramesKeysCommentsAndBlankLinesAnywhere)
         "0 0 0 0\n";
     Demo demo;
     std::string error;
-    ASSERT_TRUE(ParseDemo(text, "t.dem", &demo, &error)) << error;
+    ASSERT_TRUE(ReadDemoText(text, "t.dem", &demo, &error)) << error;
     EXPECT_EQ(4294967295u, demo.startTick);
     ASSERT_EQ(3u, DemoLength(demo));
     DemoFrame first = DemoFrameAt(demo, 0);
@@ -85,7 +110,7 @@ TEST_P(BadDemoTest, NamesTheFileAndTheLineInOneShortPrintableMessage)
 {
     Demo demo;
     std::string error;
-    EXPECT_FALSE(ParseDemo(GetParam().text, "bad.dem", &demo, &error));
+    EXPECT_FALSE(ReadDemoText(GetParam().text, "bad.dem", &demo, &error));
     EXPECT_NE(std::string::npos, error.find(GetParam().want)) << "got: " << error;
     EXPECT_LT(error.size(), 160u) << error;
     for (unsigned char c : error)
@@ -132,12 +157,12 @@ TEST(DemoParse, ALastLineCutShortIsDroppedWithAWarningNamingIt)
 {
     Demo demo;
     std::string error;
-    ASSERT_TRUE(ParseDemo(HEAD + "1 2 3 1 1E\n0 ", "cut.dem", &demo, &error)) << error;
+    ASSERT_TRUE(ReadDemoText(HEAD + "1 2 3 1 1E\n0 ", "cut.dem", &demo, &error)) << error;
     EXPECT_EQ(1u, DemoLength(demo));
     EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(demo, 0)));
     EXPECT_EQ(0u, demo.warning.find("cut.dem:4: the last line is cut short")) << demo.warning;
 
-    ASSERT_TRUE(ParseDemo(HEAD + "1 2 3 1 1E\n4 5 6 0", "whole.dem", &demo, &error)) << error;
+    ASSERT_TRUE(ReadDemoText(HEAD + "1 2 3 1 1E\n4 5 6 0", "whole.dem", &demo, &error)) << error;
     EXPECT_EQ(2u, DemoLength(demo));
     EXPECT_EQ("", demo.warning);
 }
@@ -205,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DemoFileKindTest, testing::Values(
     NotADemo{"OneHugeLine", "/one-line.dem", ":1: line too long (a demo's lines are under 1024 bytes)"}),
     [](const testing::TestParamInfo<NotADemo> &info) { return std::string(info.param.name); });
 
-TEST(DemoRead, AFileReadsAsItsTextParsesWithTheCutLastLineDroppedAndNamed)
+TEST(DemoRead, AFileReadsWithItsCutLastLineDroppedAndNamed)
 {
     char path[] = "/tmp/zaf-cut-XXXXXX";
     int file = mkstemp(path);
@@ -214,17 +239,14 @@ TEST(DemoRead, AFileReadsAsItsTextParsesWithTheCutLastLineDroppedAndNamed)
     ASSERT_EQ((ssize_t)text.size(), write(file, text.data(), text.size()));
     close(file);
     Demo read;
-    Demo parsed;
     std::string error;
     ASSERT_TRUE(ReadDemo(path, &read, &error)) << error;
-    ASSERT_TRUE(ParseDemo(text, path, &parsed, &error)) << error;
     unlink(path);
     ASSERT_EQ(2u, DemoLength(read));
     EXPECT_EQ("-4 5 0 0 01 FF", FormatDemoFrame(DemoFrameAt(read, 1)));
     EXPECT_EQ(std::string(path) + ":7: the last line is cut short (no newline at its end); it is dropped",
               read.warning);
-    EXPECT_EQ(parsed.warning, read.warning);
-    EXPECT_EQ(FormatDemoFrame(DemoFrameAt(parsed, 0)), FormatDemoFrame(DemoFrameAt(read, 0)));
+    EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(read, 0)));
 }
 
 // Replay and record need the window: the end of a replay is a close request to it. Each test
@@ -374,7 +396,7 @@ TEST_F(DemoRunTest, RecordingWritesTheFirstTickAndEachFrameAsTheGameSawIt)
               ReadOut());
     Demo demo;
     std::string error;
-    EXPECT_TRUE(ParseDemo(ReadOut(), "out.dem", &demo, &error)) << error;
+    EXPECT_TRUE(ReadDemoText(ReadOut(), "out.dem", &demo, &error)) << error;
 }
 
 TEST_F(DemoRunTest, WithoutAMouseEachKeyboardReadStillMakesAFrame)

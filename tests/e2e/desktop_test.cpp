@@ -193,7 +193,11 @@ TEST_F(DesktopTest, AWindowTakesTheMouseOnAClickAndLetsItGoWithTheFocus)
     SleepMs(400);
     EXPECT_GT(CursorAt(Screenshot(server), g, 512, 384), 0.9) << "not held before the click";
 
-    Run("xdotool click 1");
+    // Held for some frames: a button read from the device as the mouse is taken would show
+    // in them, where a quick click's release could hide it.
+    Run("xdotool mousedown 1");
+    SleepMs(300);
+    Run("xdotool mouseup 1");
     SleepMs(300);
     Run("xdotool mousemove_relative -- 100 50");
     SleepMs(400);

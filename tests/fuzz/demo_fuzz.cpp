@@ -1,4 +1,4 @@
-// demo_fuzz.cpp -- libFuzzer target: any bytes as a demo, read whole and a line at a time
+// demo_fuzz.cpp -- libFuzzer target: any bytes as a demo file, and the demo written back
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -44,34 +44,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *path = InputAsFile(data, size);
     if (path == nullptr)
         return 0;
-    std::string text((const char *)data, size);
-    Demo whole;
-    std::string wholeError;
-    bool parsed = ParseDemo(text, path, &whole, &wholeError);
-    // The file read a line at a time must come to the same verdict, frames and words.
+    std::string name = path;
     Demo read;
     std::string readError;
-    if (ReadDemo(path, &read, &readError) != parsed || readError != wholeError ||
-        read.warning != whole.warning)
-        abort();
-    if (!parsed) {
-        if (!NamesFileAndLine(wholeError, path))
+    if (!ReadDemo(name, &read, &readError)) {
+        if (!NamesFileAndLine(readError, name))
             abort();
         return 0;
     }
-    if (!SameDemo(whole, read))
-        abort();
-    if (!whole.warning.empty() && !NamesFileAndLine(whole.warning, path))
+    if (!read.warning.empty() && !NamesFileAndLine(read.warning, name))
         abort();
 
     // Written back as the recorder writes it, the demo reads as the same frames.
-    std::string again = DEMO_HEADER "\nstart-tick " + std::to_string(whole.startTick) + "\n";
-    for (size_t k = 0; k < DemoLength(whole); k++)
-        again += FormatDemoFrame(DemoFrameAt(whole, k)) + "\n";
+    std::string again = DEMO_HEADER "\nstart-tick " + std::to_string(read.startTick) + "\n";
+    for (size_t k = 0; k < DemoLength(read); k++)
+        again += FormatDemoFrame(DemoFrameAt(read, k)) + "\n";
+    path = InputAsFile((const uint8_t *)again.data(), again.size());
+    if (path == nullptr)
+        return 0;
     Demo back;
     std::string backError;
-    if (!ParseDemo(again, "again.dem", &back, &backError) || !SameDemo(whole, back) ||
-        !back.warning.empty())
+    if (!ReadDemo(path, &back, &backError) || !SameDemo(read, back) || !back.warning.empty())
         abort();
     return 0;
 }

@@ -1,5 +1,5 @@
-// run_test.cpp -- a whole start-up and shut-down on the real platform layer: what is made is
-// what the game needs, the pictures arrive, and every object made is freed at the end
+// game_start_test.cpp -- a whole start-up and shut-down of the game on the real platform: what
+// is made is what the game needs, the pictures arrive, and every object made is freed at the end
 #include <SDL.h>
 #include <gtest/gtest.h>
 
