@@ -40,10 +40,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE long zaf_frames(void)
     return framesShown;
 }
 
-// Writes the last frame presented to path, as PNG; 0 when written, -1 with no frame yet or on
-// failure (said on stderr).
-extern "C" EMSCRIPTEN_KEEPALIVE int zaf_save_last_frame(const char *path)
+// Where zaf_save_last_frame writes, in the page's own memory file system.
+static const char *LAST_FRAME_PATH = "/last-frame.png";
+
+// Writes the last frame presented to LAST_FRAME_PATH, as PNG; 0 when written, -1 with no frame
+// yet or on failure (said on stderr). No arguments: the page calls it directly, also while the
+// game waits, when the runtime's call helpers would take it for a wait of its own.
+extern "C" EMSCRIPTEN_KEEPALIVE int zaf_save_last_frame(void)
 {
+    const char *path = LAST_FRAME_PATH;
     if (lastFrame.empty())
         return -1;
     std::string error;

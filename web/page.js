@@ -28,8 +28,8 @@
   async function Screenshot() {
     if (!game || !game._zaf_save_last_frame)
       throw new Error('no frame has been shown yet');
-    const path = '/screenshot.png';
-    const written = game.ccall('zaf_save_last_frame', 'number', ['string'], [path]);
+    const path = '/last-frame.png';
+    const written = game._zaf_save_last_frame();
     if (written !== 0)
       throw new Error('no frame has been shown yet');
     const bytes = game.FS.readFile(path);
@@ -101,7 +101,19 @@
     });
   }
 
+  // The program's drawing context goes with its end; the canvas is then given the last frame,
+  // from the frame itself, in a 2D context of its own.
+  async function KeepLastFrame() {
+    const image = new Image();
+    image.src = await Screenshot();
+    await image.decode();
+    const canvas = FreshCanvas();
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    canvas.dataset.frame = 'last';
+  }
+
   function Ended(status, recorded) {
+    KeepLastFrame().catch(() => {});
     window.zaf.state = 'ended';
     window.zaf.exitStatus = status;
     if (document.pointerLockElement)
