@@ -52,7 +52,7 @@ async function Measure(label, query) {
 }
 
 console.log(`demo ${demo}, ${seconds} s a way, headless Chromium (SwiftShader WebGL)`);
-await Measure('WebGL renderer', '');
-await Measure('2D canvas (putImageData)', '&render=software');
+await Measure('WebGL renderer', '&render=webgl');
+await Measure('2D canvas (putImageData)', '');
 await browser.close();
 server.close();

@@ -11,7 +11,11 @@
   // The program of the current (or last) run; each run gets a program of its own.
   let game = null;
   let demoUrl = null;
-  const renderDriver = new URLSearchParams(location.search).get('render');
+  // Frames go to the canvas's 2D context (putImageData) unless ?render=webgl: with software
+  // WebGL (SwiftShader) a frame through WebGL costs several times the game's 30 ms, through the
+  // 2D context a fraction of it (tools/bench_web.sh measures both).
+  const renderDriver = new URLSearchParams(location.search).get('render') === 'webgl'
+      ? 'opengles2' : 'software';
 
   function Say(text) {
     statusLine.textContent = text;
@@ -85,10 +89,7 @@
       arguments: args,
       preRun: [function (module) {
         game = module;
-        // ?render=software: frames go through the canvas's 2D context instead of WebGL (to
-        // compare the two; tools/bench_web.sh does).
-        if (renderDriver)
-          module.ENV.SDL_RENDER_DRIVER = renderDriver;
+        module.ENV.SDL_RENDER_DRIVER = renderDriver;
         if (demo)
           module.FS.writeFile('/replay.dem', demo.bytes);
       }],
