@@ -56,6 +56,10 @@
   function FreshCanvas() {
     const old = $('canvas');
     const canvas = old.cloneNode(false);
+    // SDL leaves the size it last set (none, once its window is gone) and its cursor style.
+    canvas.removeAttribute('style');
+    canvas.width = 1024;
+    canvas.height = 768;
     old.replaceWith(canvas);
     return canvas;
   }
@@ -109,6 +113,8 @@
     image.src = await Screenshot();
     await image.decode();
     const canvas = FreshCanvas();
+    canvas.width = image.width;
+    canvas.height = image.height;
     canvas.getContext('2d').drawImage(image, 0, 0);
     canvas.dataset.frame = 'last';
   }

@@ -160,16 +160,9 @@ async function ReplayFromTheAddress(browser, base) {
                                       c.style.setProperty('height', '768px', 'important'); });
   await page.$eval('#overlay', (o) => { o.hidden = true; });
   const shown = await (await page.$('#canvas')).screenshot({encoding: 'base64'});
-  if (process.env.ZAF_KEEP_SHOWN)
-    fs.writeFileSync(process.env.ZAF_KEEP_SHOWN, Buffer.from(shown, 'base64'));
   const shownDiffer = await Differing(page, 'data:image/png;base64,' + shown,
                                       base + '/native/last.png');
-  // Not yet so in headless Chromium (the element's picture comes back black): reported, and
-  // checked when asked (ZAF_CHECK_CANVAS=1) while that is looked into.
-  if (process.env.ZAF_CHECK_CANVAS === '1')
-    Check(shownDiffer === 0, `the canvas shows that frame (${shownDiffer} pixels differ)`);
-  else
-    console.log(`note the canvas's own picture: ${shownDiffer} pixels differ from that frame`);
+  Check(shownDiffer === 0, `the canvas shows that frame (${shownDiffer} pixels differ)`);
   await page.close();
 }
 
