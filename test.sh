@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # test.sh -- installs what is missing, builds, and runs every test: unit tests, the same under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers, and the end-to-end runs
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers, and the end-to-end runs, the
+# browser's build among them
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/packages.sh

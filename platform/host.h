@@ -74,6 +74,9 @@ void CloseWindowSystem(void);
 
 // The system's own millisecond count, beneath whatever stands in for GetTickCount.
 DWORD SystemTickCount(void);
+// Returns once the system's count has reached tick (compared across its wrap); in the browser,
+// the page has its turn meanwhile.
+void WaitUntilTick(DWORD tick);
 // Asks the program's window to close, as the desktop's close button does; once is enough.
 void RequestClose(void);
 

@@ -1,9 +1,7 @@
 // replay.cpp -- plays a demo back: its virtual clock and its frames stand in for the devices
 #include "runner/replay.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "platform/host.h"
@@ -18,7 +16,7 @@ static bool replayEnded = false;
 // A shown replay's real time between frames; 0: as fast as the machine allows. The first
 // frame's read sets the pace going, and frames read so far are counted for it.
 static int paceMs = 0;
-static std::chrono::steady_clock::time_point paceStart;
+static DWORD paceStart = 0;
 static size_t framesPaced = 0;
 
 void StartReplay(Demo &&demo)
@@ -55,9 +53,9 @@ static void WaitForFrame(size_t k)
     if (paceMs <= 0 || k < framesPaced)
         return;
     if (framesPaced == 0)
-        paceStart = std::chrono::steady_clock::now();
+        paceStart = SystemTickCount();
     else
-        std::this_thread::sleep_until(paceStart + std::chrono::milliseconds((long long)paceMs * k));
+        WaitUntilTick(paceStart + (DWORD)((long long)paceMs * k));
     framesPaced = k + 1;
 }
 

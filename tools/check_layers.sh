@@ -27,8 +27,8 @@ includes $GAME | while IFS= read -r line; do
     header=$(printf '%s\n' "$line" |
         sed -n 's/.*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p')
     case "$header" in
-    SDL*|SDL2/*|fontconfig/*|ft2build.h|freetype/*)
-        echo "$line -- the game includes no SDL or font library header" ;;
+    SDL*|SDL2/*|fontconfig/*|ft2build.h|freetype/*|emscripten*)
+        echo "$line -- the game includes no SDL, font library or browser header" ;;
     platform/*/*)
         echo "$line -- the game includes only the public platform headers" ;;
     platform/*.h)
@@ -78,6 +78,28 @@ done | awk -v order="$SERVICES" '
         if ((header in rank) && rank[header] > rank[path[2]])
             print $0 " -- " path[2] "/ comes before " header "/ in the order (" order ")"
     }' >> "${TMPDIR:-/tmp}/zaf-layers.$$"
+# The browser's build swaps whole files of a service, NAME_web.cpp for NAME.cpp, in CMake: a
+# variant lives beside the file it replaces, only in the platform, and no shared file asks which
+# target it is built for.
+for folder in $GAME platform runner; do
+    [ -d "$folder" ] && find "$folder" -name '*_web.cpp'
+done | sort | while IFS= read -r file; do
+    case "$file" in
+    platform/*)
+        [ -f "${file%_web.cpp}.cpp" ] ||
+            echo "$file: -- a web variant replaces a whole file, and ${file%_web.cpp}.cpp is not there" ;;
+    *) echo "$file: -- only the platform's services have web variants" ;;
+    esac
+done >> "${TMPDIR:-/tmp}/zaf-layers.$$"
+target_tests() {
+    for folder in "$@"; do
+        [ -d "$folder" ] || continue
+        grep -rn --include='*.cpp' --include='*.h' '__EMSCRIPTEN__' "$folder"
+    done
+}
+target_tests $GAME platform runner | while IFS= read -r line; do
+    echo "$line -- the browser's differences are whole files chosen in CMake, not #if"
+done >> "${TMPDIR:-/tmp}/zaf-layers.$$"
 
 if [ -s "${TMPDIR:-/tmp}/zaf-layers.$$" ]; then
     cat "${TMPDIR:-/tmp}/zaf-layers.$$"

@@ -36,6 +36,10 @@ plant platform/video/present.cpp '#include "runner/screenshot.h"'
 plant platform/video/events.cpp '#include "platform/window/window.h"'
 plant platform/kernel/file.cpp '#include "platform/ddraw/objects.h"'
 plant platform/ddraw/blt.cpp '#include "platform/dsound/service.h"'
+plant game/frame.cpp '#include <emscripten.h>'
+plant shell/clock_web.cpp '// clock_web.cpp -- a variant outside the platform'
+plant platform/kernel/clock_web.cpp '// clock_web.cpp -- a variant of no file'
+plant display/surface.cpp '#ifdef __EMSCRIPTEN__'
 
 # And the tree as it is passes.
 sh "$root/tools/check_layers.sh" "$root" > /dev/null ||

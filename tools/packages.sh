@@ -7,6 +7,12 @@ TEST_PACKAGES="$TEST_PACKAGES x11-apps x11-utils imagemagick clang libclang-rt-1
 TEST_PACKAGES="$TEST_PACKAGES libbenchmark-dev weston"
 TEST_PACKAGES="$TEST_PACKAGES time linux-perf desktop-file-utils appstream groff man-db lintian"
 TEST_PACKAGES="$TEST_PACKAGES dpkg-dev file"
+# The browser's build: emscripten, and Debian's sources of the libraries unpacked and built for
+# it; its tests drive Debian's chromium.
+WEB_PACKAGES="$PLAY_PACKAGES libfreetype-dev libharfbuzz-dev zlib1g-dev emscripten dpkg-dev"
+WEB_PACKAGES="$WEB_PACKAGES ninja-build python3 chromium"
+# The browser test installs puppeteer-core with npm; a node from elsewhere brings its own npm.
+command -v npm > /dev/null || WEB_PACKAGES="$WEB_PACKAGES npm"
 
 # EnsurePackages LIST: installs whatever of LIST is missing, as root; otherwise says how.
 EnsurePackages() {

@@ -2,6 +2,8 @@
 // (platform only)
 #pragma once
 
+#include <cstddef>
+
 #include "platform/wingdi.h"
 
 struct SDL_Surface;
@@ -23,6 +25,12 @@ bool RenderText(HFONT font, const char *text, int count, COLORREF color, SDL_Sur
 // Closes every font and lets SDL_ttf and fontconfig go, at the end of the run; a font made
 // after this starts them again.
 void CloseAllFonts(void);
-// Has fontconfig read its configuration and font lists on a thread of its own, to be ready by
-// the time the first font is made.
+// Has the font search ready its lists (fontconfig reads its configuration and font folders on a
+// thread of its own) by the time the first font is made.
 void StartFontSearch(void);
+// The font file, and the face's index in it, for a Windows face name (empty or null: the usual
+// sans-serif face), weight (0 = normal) and slant; false when none is found or the path does
+// not fit in size bytes.
+bool FindFontFile(LPCSTR faceName, int weight, bool italic, char *path, size_t size, int *index);
+// Lets the font search go, after the last face it found is closed.
+void EndFontSearch(void);

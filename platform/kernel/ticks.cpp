@@ -43,6 +43,17 @@ DWORD SystemTickCount(void)
     return (DWORD)(now / 1000000ll);
 }
 
+void WaitUntilTick(DWORD tick)
+{
+    for (;;) {
+        int left = (int)(tick - (DWORD)MonotonicMs());
+        if (left <= 0)
+            return;
+        timespec pause = {(time_t)(left / 1000), (long)(left % 1000) * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 DWORD GetTickCount(void)
 {
     return tickSource ? tickSource() : SystemTickCount();

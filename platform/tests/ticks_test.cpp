@@ -1,4 +1,5 @@
-// ticks_test.cpp -- the system's tick count: polled in a loop, it sleeps rather than spins
+// ticks_test.cpp -- the system's tick count: polled in a loop, it sleeps rather than spins; a wait
+// for a tick ends at it, across the count's wrap too
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -145,5 +146,39 @@ INSTANTIATE_TEST_SUITE_P(
         Play{"HeldUpInTheLastMillisecondEveryFrame", 30, SteadyWork, Play::LAST_MILLISECOND,
              [](int) { return true; }, 0, 80000}),
     [](const ::testing::TestParamInfo<Play> &info) { return std::string(info.param.name); });
+
+// A shown replay waits for each frame's tick; the wait must neither end early nor oversleep, and
+// a tick already past (the count compared across its wrap) returns at once.
+struct TickWait {
+    const char *name;
+    long offsetMs; // from now
+    long atLeastMs;
+    long atMostMs;
+};
+
+void PrintTo(const TickWait &wait, std::ostream *out)
+{
+    *out << wait.name;
+}
+
+class WaitUntilTickTest : public testing::TestWithParam<TickWait> {};
+
+TEST_P(WaitUntilTickTest, ReturnsOnceTheTickHasCome)
+{
+    InstallHost(nullptr);
+    const TickWait &wait = GetParam();
+    DWORD start = SystemTickCount();
+    WaitUntilTick(start + (DWORD)wait.offsetMs);
+    long waited = (long)(SystemTickCount() - start);
+    EXPECT_GE(waited, wait.atLeastMs);
+    EXPECT_LE(waited, wait.atMostMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, WaitUntilTickTest, testing::Values(
+    TickWait{"Ahead", 40, 40, 400},
+    TickWait{"Now", 0, 0, 5},
+    TickWait{"Past", -40, 0, 5},
+    TickWait{"HalfTheCountAway", -0x7FFFFFFFL, 0, 5}),
+    [](const testing::TestParamInfo<TickWait> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,130 @@
+// web_test.cpp -- the browser's build, run headless by node, replays each demo to the very
+// pictures the native program makes, and to the kept ones
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+#ifndef ZAF_WEB_BUILD_DIR
+#error "ZAF_WEB_BUILD_DIR must name the browser's build folder"
+#endif
+
+namespace {
+
+struct WebReplay {
+    const char *demo;
+    // Presents to compare; those with a kept picture are also checked against it.
+    std::vector<int> presents;
+};
+
+void PrintTo(const WebReplay &replay, std::ostream *out)
+{
+    *out << "tests/demos/" << replay.demo << ".dem at presents";
+    for (int n : replay.presents)
+        *out << " " << n;
+}
+
+std::string Quote(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The browser's program under node, from the source folder (where image/ is); its exit status.
+int RunWeb(const std::vector<std::string> &args, const std::string &errPath)
+{
+    // Node 20's own fetch confuses this emscripten's start-up code.
+    std::string command = "cd " + Quote(SourceDir()) + " && timeout 600 node --no-experimental-fetch " +
+                          Quote(std::string(ZAF_WEB_BUILD_DIR) + "/node/zaf.js");
+    for (const std::string &arg : args)
+        command += " " + Quote(arg);
+    command += " > /dev/null 2> " + Quote(errPath);
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const std::string &path)
+{
+    std::string text;
+    if (FILE *file = std::fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, got);
+        std::fclose(file);
+    }
+    return text;
+}
+
+class WebReplayTest : public testing::TestWithParam<WebReplay> {
+protected:
+    void SetUp() override
+    {
+        dir = "/tmp/zaf-e2e-web-" + std::to_string(getpid());
+        mkdir(dir.c_str(), 0755);
+        struct stat built = {};
+        ASSERT_EQ(0, stat((std::string(ZAF_WEB_BUILD_DIR) + "/node/zaf.js").c_str(), &built))
+            << "no browser build in " ZAF_WEB_BUILD_DIR "; ./web.sh --build makes it";
+    }
+    void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
+
+    std::string dir;
+};
+
+TEST_P(WebReplayTest, MatchesTheNativeProgramAndTheKeptPictures)
+{
+    const WebReplay &replay = GetParam();
+    std::string demo = SourceDir() + "/tests/demos/" + replay.demo + ".dem";
+    std::vector<std::string> web = {"--headless", "--replay", demo};
+    std::vector<std::string> native = web;
+    for (int n : replay.presents) {
+        std::string name = dir + "/" + replay.demo + "-" + std::to_string(n);
+        web.insert(web.end(), {"--screenshot", std::to_string(n), name + "-web.bmp"});
+        native.insert(native.end(), {"--screenshot", std::to_string(n), name + "-native.bmp"});
+    }
+    std::string said;
+    ASSERT_EQ(0, RunGame(native, 120000, &said)) << said;
+    ASSERT_EQ(0, RunWeb(web, dir + "/web.err")) << ReadText(dir + "/web.err");
+    EXPECT_EQ("", ReadText(dir + "/web.err"));
+
+    for (int n : replay.presents) {
+        std::string name = std::string(replay.demo) + "-" + std::to_string(n);
+        Picture got = ReadPicture(dir + "/" + name + "-web.bmp");
+        ASSERT_EQ(1024, got.width) << name << ": no screenshot from the browser's build";
+        Picture want = ReadPicture(dir + "/" + name + "-native.bmp");
+        ASSERT_EQ(1024, want.width) << name << ": no screenshot from the native program";
+        // The whole picture, the overlay's text included: the same fonts, shaped the same way.
+        std::string where;
+        int differ = Differences(want, got, false, &where);
+        if (differ) {
+            SavePng(got, "/tmp/" + name + "-web.png");
+            ADD_FAILURE() << name << ": " << differ << " pixels differ from the native program's, "
+                          << "first at " << where << "; the browser's is /tmp/" << name
+                          << "-web.png";
+        }
+        std::string kept = SourceDir() + "/tests/golden/" + name + ".png";
+        struct stat keptFile = {};
+        if (stat(kept.c_str(), &keptFile) != 0)
+            continue;
+        Picture golden = ReadAnyPicture(kept);
+        ASSERT_FALSE(golden.Empty()) << kept;
+        EXPECT_EQ(0, Differences(golden, got, true, &where)) << name << ": first at " << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, WebReplayTest, testing::Values(
+    WebReplay{"full_table", {150, 400}},
+    WebReplay{"edges", {90, 130}},
+    WebReplay{"heavy", {700, 1400}},
+    WebReplay{"long_run", {1200, 2500}}),
+    [](const testing::TestParamInfo<WebReplay> &info) { return std::string(info.param.demo); });
+
+} // namespace
