@@ -8,7 +8,8 @@ EnsurePackages "$TEST_PACKAGES"
 jobs=$(nproc)
 
 echo "== sanitizer build: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZAF_SANITIZE=ON -DBUILD_TESTING=ON > /dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZAF_SANITIZE=ON \
+    -DBUILD_TESTING=ON > /dev/null
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize -L unit -j"$jobs" --output-on-failure
 

@@ -1,4 +1,4 @@
-// sound.h -- the DirectSound object and the 256 sound-effect slots, opened at start and closed at exit
+// sound.h -- the DirectSound object and the 256 sound-effect slots, opened at start, closed at exit
 #pragma once
 
 #include <cstdint>

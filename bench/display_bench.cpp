@@ -35,7 +35,8 @@ const int TRAILS = 150;
 const int TRAIL_BAND_ROWS = 12;
 const uint16_t TRAIL_COLOR = 0x8410;
 // The overlay's title in cp1251, as the game draws it.
-const char TITLE[] = "(16-\xE1\xE8\xF2\xEE\xE2\xE0\xFF \xE2\xE5\xF0\xF1\xE8\xFF) \xC8\xC3\xD0\xC0 - ZAF!";
+const char TITLE[] =
+    "(16-\xE1\xE8\xF2\xEE\xE2\xE0\xFF \xE2\xE5\xF0\xF1\xE8\xFF) \xC8\xC3\xD0\xC0 - ZAF!";
 
 // The bench draws as the game does, through the platform's DirectDraw and GDI: a flip chain
 // covering the window, and offscreen pictures keyed on black.
@@ -187,7 +188,8 @@ void TakeStep(int step)
         DrawExplosions(explosionBlits);
         break;
     case STEP_CURSOR:
-        backSurface->Blt(&cursorTo, explosionSheet, &cursorFrom, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+        backSurface->Blt(&cursorTo, explosionSheet, &cursorFrom, DDBLT_WAIT | DDBLT_KEYSRC,
+                         nullptr);
         break;
     case STEP_OVERLAY:
         DrawOverlay(RGB(255, 255, 255));
@@ -260,7 +262,8 @@ void BM_PresentChangedRows(benchmark::State &state)
 // SDL's own colour-keyed blit of the same kind of picture, for comparison.
 void BM_SdlKeyedBlit(benchmark::State &state)
 {
-    SDL_Surface *from = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface *from =
+        SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 16, SDL_PIXELFORMAT_RGB565);
     SDL_Surface *to = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 16, SDL_PIXELFORMAT_RGB565);
     for (int y = 0; y < HEIGHT; y++) {
         uint16_t *row = (uint16_t *)((char *)from->pixels + y * from->pitch);
@@ -294,9 +297,10 @@ void BM_WindowPixels(benchmark::State &state)
         p = (uint16_t)rand();
     std::vector<uint32_t> window((size_t)outWidth * outHeight);
     int factor = (outWidth + WIDTH - 1) / WIDTH;
+    SharpScaler scaler;
     for (auto _ : state) {
-        ScaleSharp(frame.data(), WIDTH * 2, WIDTH, HEIGHT, factor, window.data(), outWidth * 4,
-                   outWidth, outHeight);
+        ScaleSharp(&scaler, frame.data(), WIDTH * 2, WIDTH, HEIGHT, factor, window.data(),
+                   outWidth * 4, outWidth, outHeight);
         benchmark::ClobberMemory();
     }
 }
@@ -326,8 +330,9 @@ public:
             // A frame's steps keep their own processor time, as their manual time.
             double time = name.rfind("BM_Frame/", 0) == 0 ? run.GetAdjustedRealTime()
                                                           : run.GetAdjustedCPUTime();
-            auto known = std::find_if(times.begin(), times.end(),
-                                      [&](const std::pair<std::string, double> &t) { return t.first == name; });
+            auto known = std::find_if(
+                times.begin(), times.end(),
+                [&](const std::pair<std::string, double> &t) { return t.first == name; });
             if (known == times.end())
                 times.push_back({name, time});
             else if (time < known->second)

@@ -82,8 +82,8 @@ static inline Pixel16 PackWord555(uint32_t word)
 }
 
 // A whole background is most of the start-up's picture work, so pixels are taken four at a
-// time from three four-byte words, twelve bytes read at once: a quarter less time than a word
-// for each pixel. The last few go byte by byte, not to read past the row.
+// time from three four-byte words, twelve bytes read at once: fewer loads and shifts than a
+// word for each pixel. The last few go byte by byte, not to read past the row.
 template <Pixel16 (*Pack)(uint32_t)>
 static void ConvertRow24(const BYTE *source, Pixel16 *dest, int count)
 {

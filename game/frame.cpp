@@ -33,8 +33,8 @@ static const char VERSION[] = "Ver 1.0";
 // row bandEnd; returns how many trails still have points left, keeping them in slot order. The
 // points come in runs of eight while the eighth is still above the band's end: one test for
 // eight stores. A run's offsets are all worked out before its first store, so the eight stores
-// go out back to back and more of them wait on the cache at once (a fifth less time at the
-// most the game can draw).
+// go out back to back and more of them wait on the cache at once, which counts most when the
+// game draws the most trails.
 static int DrawTrailsAbove(int32_t bandEnd, const Trail **running, int32_t *next, int count,
                            Pixel16 *pixels, int stride)
 {

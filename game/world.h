@@ -1,4 +1,4 @@
-// world.h -- the game world: trail and explosion tables, the cursor, and the rules that advance them
+// world.h -- the game world: trail and explosion tables, the cursor, the rules that advance them
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,8 @@ void InstallHost(const HostTable *table)
     video.escapeCloses = host.escapeCloses;
     video.framePresented = host.framePresented;
     video.displayLost = host.displayLost;
+    video.window = host.window;
+    video.windowLeft = host.windowLeft;
     ConfigureVideo(video);
     ConfigureInput(host.readKeyboard, host.readMouse, host.tapKeyboard, host.tapMouse);
     ConfigureSound(host.silent);

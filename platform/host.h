@@ -12,14 +12,28 @@
 // The most of an outside text a message shows: a long path, not a page of it.
 static const size_t QUOTE_LIMIT = 160;
 
+// The window's size and place as a window, as the player left them.
+struct WindowPlace {
+    int width = 0; // 0: the game's own size
+    int height = 0;
+    bool placed = false; // false: centred on the display
+    int x = 0;
+    int y = 0;
+};
+
 // Every field may stay empty: the desktop, its devices and the system's clock are then used.
 struct HostTable {
     // SDL's offscreen video driver: nothing is shown; frames are still made.
     bool headless = false;
     // Nothing is to be heard: no audio device is opened.
     bool silent = false;
-    // Start in a 1024x768 window instead of covering the desktop.
+    // Start in a window instead of covering the desktop.
     bool windowed = false;
+    // The window's size and place when it is, or becomes, a window.
+    WindowPlace window;
+    // Called once as the window goes, with whether it was a window then and its size and place
+    // the last time it was one (those it was given, if it never was).
+    void (*windowLeft)(bool windowed, const WindowPlace *place) = nullptr;
     // Enlarge the frame by whole factors only, with black borders, instead of the sharp fit.
     bool integerScaling = false;
     // Stands in for the system's millisecond count behind GetTickCount.

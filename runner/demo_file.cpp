@@ -219,7 +219,16 @@ static bool TakeLine(DemoReading *reading, const char *text, size_t size, bool c
     size_t count = SplitWords(text, size, words);
     reading->seen++;
     if (reading->seen == 1) {
-        if (count != 2 || !Is(words[0], "zaf-demo") || !Is(words[1], "1"))
+        long long format = 0;
+        bool header = count == 2 && Is(words[0], "zaf-demo");
+        // A later program's demo is named as such, so the player knows to update, not that
+        // the file is damaged.
+        if (header && words[1].at[0] != '+' &&
+            ParseNumber(words[1], DEMO_FORMAT + 1, INT32_MAX, &format))
+            return SetError(error, name, reading->line,
+                            "made by a newer zaf (format " + std::to_string(format) +
+                                "); this one reads format " + std::to_string(DEMO_FORMAT));
+        if (!header || !Is(words[1], "1"))
             return SetError(error, name, reading->line,
                             "not a demo: the first line must be '" DEMO_HEADER "'");
     } else if (reading->seen == 2) {

@@ -7,6 +7,8 @@
 
 #include "platform/dinput.h"
 
+// The format this program writes and reads; a demo of a higher one is refused by name.
+#define DEMO_FORMAT 1
 // The first line of every demo.
 #define DEMO_HEADER "zaf-demo 1"
 

@@ -13,17 +13,23 @@ static const char USAGE[] =
     "usage: zaf [options]\n"
     "  --help                 show this and exit\n"
     "  --version              show the version and exit\n"
-    "  --window               play in a 1024x768 window instead of full screen\n"
+    "  --window               play in a window (1024x768 at first) instead of full screen\n"
+    "  --fullscreen           cover the desktop, whatever the last game was left in\n"
     "  --record FILE          play as usual and write a demo of the run to FILE\n"
     "  --replay FILE          take the input from the demo FILE instead of the devices\n"
     "  --headless             with --replay: show and play nothing, as fast as possible\n"
     "  --integer              enlarge only by whole factors, with black borders\n"
+    "  --sharp                enlarge by a whole factor, then smoothly to fit (the default)\n"
     "  --screenshot N FILE    save the picture of the Nth frame presented, as PNG or BMP by\n"
     "                         FILE's extension (.png or .bmp; repeatable)\n"
     "How to play: move the mouse to steer the cursor, hold the left button to fire.\n"
-    "Escape or left Alt quits. F11 switches between full screen and a window, F12 saves a\n"
-    "PNG screenshot, Ctrl+F10 lets the mouse go and takes it again (in a window, a click\n"
-    "takes it too). A replay that is shown ends with Escape or by closing its window.\n";
+    "Escape or left Alt ends the game, and so does Alt+Tab. F11 switches between full\n"
+    "screen and a window, F12 saves a PNG screenshot, Ctrl+F10 lets the mouse go and takes\n"
+    "it again (in a window, a click takes it too). A replay that is shown ends with Escape\n"
+    "or by closing its window.\n"
+    "Settings: full screen or window, the window's size and place, and the scaling are kept\n"
+    "in $XDG_CONFIG_HOME/zaf/zaf.conf (~/.config/zaf/zaf.conf) when a shown game ends and\n"
+    "read at the next start; the options above win over them.\n";
 
 const char *UsageText(void)
 {
@@ -59,6 +65,10 @@ OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::str
             return OPTIONS_DONE;
         } else if (option == "--window") {
             options->windowed = true;
+        } else if (option == "--fullscreen") {
+            options->fullScreen = true;
+        } else if (option == "--sharp") {
+            options->sharp = true;
         } else if (option == "--headless") {
             options->headless = true;
         } else if (option == "--integer") {
@@ -100,6 +110,14 @@ OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::str
             *error = "unknown option '" + option + "'";
             return OPTIONS_BAD;
         }
+    }
+    if (options->windowed && options->fullScreen) {
+        *error = "--window and --fullscreen ask for opposite things";
+        return OPTIONS_BAD;
+    }
+    if (options->integer && options->sharp) {
+        *error = "--integer and --sharp ask for opposite things";
+        return OPTIONS_BAD;
     }
     if (!options->recordPath.empty() && options->recordPath == options->replayPath) {
         *error = "--record and --replay name the same file";

@@ -7,9 +7,12 @@
 #include "runner/screenshot.h"
 
 struct RunOptions {
-    bool windowed = false;    // a 1024x768 window instead of covering the desktop
+    // Neither of a pair given: as the settings file says.
+    bool windowed = false;    // a window instead of covering the desktop
+    bool fullScreen = false;  // covering the desktop
     bool headless = false;    // SDL's offscreen video and dummy audio: nothing shown or heard
     bool integer = false;     // enlarge by whole factors only, with black borders
+    bool sharp = false;       // enlarge by a whole factor, then smoothly to fit
     std::string recordPath;   // write a demo of this run here
     std::string replayPath;   // take the input snapshots from this demo
     std::vector<ShotRequest> shots;

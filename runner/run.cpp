@@ -1,13 +1,17 @@
 // run.cpp -- fills the host table from the options: the one place the run's sources are chosen
 #include "runner/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <utility>
 
 #include "runner/clash.h"
 #include "runner/demo_file.h"
+#include "runner/progress.h"
 #include "runner/record.h"
 #include "runner/replay.h"
+#include "runner/settings.h"
 #include "runner/shots.h"
 
 #ifndef ZAF_DATA_DIR
@@ -21,6 +25,75 @@ static void OnFramePresented(long number, const uint16_t *pixels, int width, int
                              int pitch)
 {
     NotePresent(number, pixels, width, height, pitch);
+}
+
+// A headless replay shows how far it has got, a frame for each keyboard read.
+static void ReadReplayKeyboardCounted(BYTE keys[256])
+{
+    ReplayKeyboard(keys);
+    StepProgress();
+}
+
+// The settings a shown run started from, and whether they are to be written when it ends:
+// not for a headless run, which shows no window, nor over a file that could not be read.
+static Settings keptSettings;
+static std::string settingsPath;
+static bool settingsToWrite = false;
+static bool windowLeftSeen = false;
+
+static void OnWindowLeft(bool windowed, const WindowPlace *place)
+{
+    windowLeftSeen = true;
+    keptSettings.windowed = windowed;
+    if (place->width > 0 && place->height > 0) {
+        keptSettings.width = place->width;
+        keptSettings.height = place->height;
+    }
+    keptSettings.placed = place->placed;
+    keptSettings.x = place->x;
+    keptSettings.y = place->y;
+}
+
+// Reads the settings file and lets the options win over it.
+static void ApplySettings(const RunOptions &options, HostTable *host)
+{
+    keptSettings = Settings();
+    settingsPath = SettingsPath();
+    settingsToWrite = false;
+    windowLeftSeen = false;
+    if (options.headless || settingsPath.empty())
+        return;
+    std::string why;
+    if (ReadSettings(settingsPath, &keptSettings, &why) == SETTINGS_DAMAGED) {
+        std::fprintf(stderr, "zaf: warning: %s; playing with the defaults, and the file is left "
+                             "as it is\n", why.c_str());
+        keptSettings = Settings();
+    } else {
+        settingsToWrite = true;
+    }
+    if (options.windowed || options.fullScreen)
+        keptSettings.windowed = options.windowed;
+    if (options.integer || options.sharp)
+        keptSettings.integer = options.integer;
+    host->windowed = keptSettings.windowed;
+    host->integerScaling = keptSettings.integer;
+    host->window.width = keptSettings.width;
+    host->window.height = keptSettings.height;
+    host->window.placed = keptSettings.placed;
+    host->window.x = keptSettings.x;
+    host->window.y = keptSettings.y;
+    host->windowLeft = OnWindowLeft;
+}
+
+// Writes the settings as the window was left; a failure is said and changes nothing else.
+static void KeepSettings(void)
+{
+    if (!settingsToWrite || !windowLeftSeen)
+        return;
+    settingsToWrite = false;
+    std::string why;
+    if (!WriteSettings(settingsPath, keptSettings, &why))
+        std::fprintf(stderr, "zaf: warning: the settings are not kept: %s\n", why.c_str());
 }
 
 // The display gone: the recording is finished and the screenshots checked before the end.
@@ -41,6 +114,7 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
     // Nothing is opened for writing while one of the files could replace another.
     if (!FilesApart(options, error))
         return false;
+    ApplySettings(options, host);
 
     // Replay first: the demo's clock and frames stand in for the system's.
     if (!options.replayPath.empty()) {
@@ -49,9 +123,12 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
             return false;
         if (!demo.warning.empty())
             std::fprintf(stderr, "zaf: warning: %s\n", demo.warning.c_str());
+        // A long headless replay runs for minutes with nothing else to show that it is alive.
+        if (options.headless)
+            StartProgress(STDERR_FILENO, DemoLength(demo));
         StartReplay(std::move(demo));
         host->readTicks = ReplayTick;
-        host->readKeyboard = ReplayKeyboard;
+        host->readKeyboard = options.headless ? ReadReplayKeyboardCounted : ReplayKeyboard;
         host->readMouse = ReplayMouse;
         // Headless, as fast as the machine allows; shown, at the game's pace, and the real
         // Escape key ends it (the game hears only the demo's keys).
@@ -82,6 +159,8 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
 
 int FinishRun(int status)
 {
+    EndProgress();
+    KeepSettings();
     std::string error;
     if (!StopRecording(&error)) {
         std::fprintf(stderr, "zaf: %s\n", error.c_str());

@@ -323,7 +323,8 @@ TEST_F(BmpTest, Every24BitRowWidthKeepsEachPixelsColour)
             for (int row = 0; row < 2; row++)
                 for (int x = 0; x < width; x++) {
                     const uint8_t *c = &b.pixels[(1 - row) * stride + x * 3];
-                    Pixel16 want = bits == 15 ? Pack555(c[2], c[1], c[0]) : Pack565(c[2], c[1], c[0]);
+                    Pixel16 want =
+                        bits == 15 ? Pack555(c[2], c[1], c[0]) : Pack565(c[2], c[1], c[0]);
                     ASSERT_EQ(want, PixelAt(image, x, row))
                         << bits << " bits, width " << width << ", at " << x << "," << row;
                 }

@@ -73,8 +73,9 @@ TEST_F(InputTest, OpenInputPassesInstanceVersionAndInterface)
     StrictMock<MockDirectInputModule> module;
     StrictMock<MockDirectInput> input;
     EXPECT_CALL(module, Create(INSTANCE, 0x0800u, IID_IDirectInput8A, _, nullptr))
-        .WillOnce(DoAll(SetArgPointee<3>(static_cast<LPVOID>(static_cast<IDirectInput8A *>(&input))),
-                        Return(DI_OK)));
+        .WillOnce(
+            DoAll(SetArgPointee<3>(static_cast<LPVOID>(static_cast<IDirectInput8A *>(&input))),
+                  Return(DI_OK)));
     EXPECT_EQ(1, OpenInput());
     EXPECT_EQ(&input, directInput);
 }

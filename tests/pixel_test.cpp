@@ -24,8 +24,10 @@ class PackTest : public testing::TestWithParam<PackCase> {};
 TEST_P(PackTest, PacksEachLayout)
 {
     const PackCase &c = GetParam();
-    EXPECT_EQ(c.want565, Pack565(c.red, c.green, c.blue)) << c.red << "," << c.green << "," << c.blue;
-    EXPECT_EQ(c.want555, Pack555(c.red, c.green, c.blue)) << c.red << "," << c.green << "," << c.blue;
+    EXPECT_EQ(c.want565, Pack565(c.red, c.green, c.blue))
+        << c.red << "," << c.green << "," << c.blue;
+    EXPECT_EQ(c.want555, Pack555(c.red, c.green, c.blue))
+        << c.red << "," << c.green << "," << c.blue;
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, PackTest, testing::Values(

@@ -1,4 +1,4 @@
-// startup_test.cpp -- start-up and shut-down: the order services open and close in, and partial starts
+// startup_test.cpp -- start-up and shut-down: the order services open and close in, partial starts
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -116,9 +116,11 @@ TEST_F(StartUp, WithoutABackgroundSurfaceItAsksToQuitWithStatusOne)
             *made = isPrimary ? &primary : nullptr;
             return isPrimary ? DD_OK : DDERR_OUTOFMEMORY;
         }));
-    ON_CALL(draw, CreateClipper(_, _, _)).WillByDefault(DoAll(SetArgPointee<1>(&clipper), Return(DD_OK)));
+    ON_CALL(draw, CreateClipper(_, _, _))
+        .WillByDefault(DoAll(SetArgPointee<1>(&clipper), Return(DD_OK)));
     ON_CALL(primary, GetPixelFormat(_)).WillByDefault(ReportBits(16));
-    ON_CALL(primary, GetAttachedSurface(_, _)).WillByDefault(DoAll(SetArgPointee<1>(&back), Return(DD_OK)));
+    ON_CALL(primary, GetAttachedSurface(_, _))
+        .WillByDefault(DoAll(SetArgPointee<1>(&back), Return(DD_OK)));
     fakeDirectDraw = &draw;
     directDrawCreateHook = HandOutFake;
     directInputCreateHook = CountInput;
@@ -126,7 +128,8 @@ TEST_F(StartUp, WithoutABackgroundSurfaceItAsksToQuitWithStatusOne)
     testing::internal::CaptureStderr();
     GameStart(nullptr);
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, said.find("cannot make a surface for image/prochee/fon_back01.bmp"))
+    EXPECT_NE(std::string::npos,
+              said.find("cannot make a surface for image/prochee/fon_back01.bmp"))
         << said;
     EXPECT_EQ(1u, QuitCode());
 
@@ -154,30 +157,36 @@ protected:
         fakeDirectDraw = &draw;
         directDrawCreateHook = HandOutFake;
         ON_CALL(draw, CreateSurface(_, _, _))
-            .WillByDefault(Invoke([this](DDSURFACEDESC2 *desc, IDirectDrawSurface7 **made, IUnknown *) {
+            .WillByDefault(Invoke([this](DDSURFACEDESC2 *desc, IDirectDrawSurface7 **made,
+                                         IUnknown *) {
                 if (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)
                     *made = &primary;
                 else
                     *made = picturesMade < 4 ? &pictures[picturesMade++] : nullptr;
                 return *made ? DD_OK : DDERR_OUTOFMEMORY;
             }));
-        ON_CALL(draw, CreateClipper(_, _, _)).WillByDefault(DoAll(SetArgPointee<1>(&clipper), Return(DD_OK)));
+        ON_CALL(draw, CreateClipper(_, _, _))
+            .WillByDefault(DoAll(SetArgPointee<1>(&clipper), Return(DD_OK)));
         ON_CALL(primary, GetPixelFormat(_)).WillByDefault(ReportBits(16));
-        ON_CALL(primary, GetAttachedSurface(_, _)).WillByDefault(DoAll(SetArgPointee<1>(&back), Return(DD_OK)));
+        ON_CALL(primary, GetAttachedSurface(_, _))
+            .WillByDefault(DoAll(SetArgPointee<1>(&back), Return(DD_OK)));
         ON_CALL(inputModule, Create(_, _, _, _, _))
-            .WillByDefault(DoAll(SetArgPointee<3>(static_cast<LPVOID>(static_cast<IDirectInput8A *>(&input))),
-                                 Return(DI_OK)));
+            .WillByDefault(
+                DoAll(SetArgPointee<3>(static_cast<LPVOID>(static_cast<IDirectInput8A *>(&input))),
+                      Return(DI_OK)));
         ON_CALL(input, CreateDevice(_, _, _))
             .WillByDefault(Invoke([this](REFGUID device, IDirectInputDevice8A **made, IUnknown *) {
                 *made = device == GUID_SysKeyboard ? &keyboard : &mouse;
                 return DI_OK;
             }));
-        ON_CALL(soundModule, Create(_, _, _)).WillByDefault(DoAll(SetArgPointee<1>(&sound), Return(DS_OK)));
+        ON_CALL(soundModule, Create(_, _, _))
+            .WillByDefault(DoAll(SetArgPointee<1>(&sound), Return(DS_OK)));
         ON_CALL(com, CreateInstance(_, _, _, _, _))
             .WillByDefault(Invoke([this](REFCLSID id, IUnknown *, DWORD, REFIID, LPVOID *made) {
-                *made = id == CLSID_DirectMusicPerformance
-                            ? static_cast<LPVOID>(static_cast<IDirectMusicPerformance *>(&performance))
-                            : static_cast<LPVOID>(static_cast<IDirectMusicLoader *>(&loader));
+                *made =
+                    id == CLSID_DirectMusicPerformance
+                        ? static_cast<LPVOID>(static_cast<IDirectMusicPerformance *>(&performance))
+                        : static_cast<LPVOID>(static_cast<IDirectMusicLoader *>(&loader));
                 return S_OK;
             }));
         testing::internal::CaptureStderr(); // the pictures cannot be copied into fakes
@@ -202,7 +211,8 @@ protected:
 
     NiceMock<MockDirectDraw> draw;
     NiceMock<MockSurface> primary, back;
-    NiceMock<MockSurface> pictures[4]; // in the order they are made: cursor, explosions, backgrounds
+    // In the order they are made: cursor, explosions, backgrounds.
+    NiceMock<MockSurface> pictures[4];
     int picturesMade = 0;
     NiceMock<MockClipper> clipper;
     NiceMock<MockDirectInputModule> inputModule;

@@ -154,11 +154,12 @@ TEST_F(SurfaceTest, FailedLockLeavesTheSurfaceUnlocked)
 {
     Pixel16 pixels[4] = {};
     // A refusing Lock that still scribbles on the description must not count as locked.
-    EXPECT_CALL(back, Lock(_, _, _, _)).WillOnce(Invoke([&pixels](RECT *, DDSURFACEDESC2 *d, DWORD, HANDLE) {
-        d->lpSurface = pixels;
-        d->lPitch = 8;
-        return DDERR_SURFACEBUSY;
-    }));
+    EXPECT_CALL(back, Lock(_, _, _, _))
+        .WillOnce(Invoke([&pixels](RECT *, DDSURFACEDESC2 *d, DWORD, HANDLE) {
+            d->lpSurface = pixels;
+            d->lPitch = 8;
+            return DDERR_SURFACEBUSY;
+        }));
     LockBackSurface();
     EXPECT_EQ(nullptr, lockedBack);
     EXPECT_EQ(0, lockedBackPitch);
@@ -202,10 +203,11 @@ TEST_F(SurfaceTest, FlipIsRetriedUntilItSucceeds)
 TEST_F(SurfaceTest, FlipThatKeepsFailingGivesUpAfterABoundedNumberOfTries)
 {
     int tries = 0;
-    EXPECT_CALL(primary, Flip(nullptr, DDFLIP_WAIT)).WillRepeatedly(Invoke([&tries](IDirectDrawSurface7 *, DWORD) {
-        tries++;
-        return DDERR_GENERIC;
-    }));
+    EXPECT_CALL(primary, Flip(nullptr, DDFLIP_WAIT))
+        .WillRepeatedly(Invoke([&tries](IDirectDrawSurface7 *, DWORD) {
+            tries++;
+            return DDERR_GENERIC;
+        }));
     EXPECT_EQ(0, ShowFrame());
     EXPECT_EQ(100, tries);
 }

@@ -323,7 +323,8 @@ TEST_F(Explosions, CollisionRectangleIncludesLeftAndTopEdgesOnly)
         int32_t x, y;
         bool erased;
     };
-    const Case cases[] = {{23, 23, true}, {0, 0, true}, {24, 0, false}, {0, 24, false}, {23, 24, false}};
+    const Case cases[] = {
+        {23, 23, true}, {0, 0, true}, {24, 0, false}, {0, 24, false}, {23, 24, false}};
     int slot = 0;
     for (Case c : cases)
         PlaceTrail(slot++, c.x, c.y);

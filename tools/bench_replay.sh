@@ -67,7 +67,9 @@ best() {
     done
 }
 # cpu_ms PID: user + system time a process has used so far, in ms.
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"; }
+cpu_ms() {
+    awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1000 / hz }' "/proc/$1/stat"
+}
 
 # The benchmark's own summary line: "BM_Memcpy <microseconds> 1.00".
 memcpy_ns=$("$build/bench/display_bench" --benchmark_filter='BM_Memcpy$' \
@@ -79,7 +81,8 @@ best empty 5 --headless --replay "$work/empty.dem"
 best heavy 3 --headless --replay "$heavy"
 declare -A peak
 for b in "${!names[@]}"; do
-    peak[${names[$b]}]=$(cd "$work" && /usr/bin/time -f %M "${bins[$b]}" --headless --replay "$heavy" 2>&1 > /dev/null | tail -n 1)
+    peak[${names[$b]}]=$(cd "$work" && /usr/bin/time -f %M "${bins[$b]}" --headless \
+        --replay "$heavy" 2>&1 > /dev/null | tail -n 1)
 done
 
 report() { # LABEL KEY PER: result[KEY/build] / PER for each build, and as a multiple of memcpy
@@ -90,7 +93,8 @@ report() { # LABEL KEY PER: result[KEY/build] / PER for each build, and as a mul
     done
     echo "$line"
 }
-printf '%-40s  %9.1f us\n' "memcpy of one 1024x768x2 frame" "$(awk -v m="$memcpy_ns" 'BEGIN { print m / 1000 }')"
+printf '%-40s  %9.1f us\n' "memcpy of one 1024x768x2 frame" \
+    "$(awk -v m="$memcpy_ns" 'BEGIN { print m / 1000 }')"
 for name in "${names[@]}"; do
     result[frame/$name]=$(( result[heavy/$name] - result[empty/$name] ))
     result[cpuframe/$name]=$(( result[cpuheavy/$name] - result[cpuempty/$name] ))
@@ -116,7 +120,10 @@ done
 ratio "1-frame headless run / baseline, wall" one
 ratio "1-frame headless run / baseline, cpu" cpuone
 line=$(printf '%-40s' "peak resident memory (heavy)")
-for name in "${names[@]}"; do line+=$(awk -v kb="${peak[$name]}" -v n="$name" 'BEGIN { printf "  %s %9.1f MB", n, kb / 1024 }'); done
+for name in "${names[@]}"; do
+    line+=$(awk -v kb="${peak[$name]}" -v n="$name" \
+        'BEGIN { printf "  %s %9.1f MB", n, kb / 1024 }')
+done
 echo "$line"
 
 # Shown on an X server without a GPU: full screen on Xvfb at each size. Wall time per frame, and
@@ -133,10 +140,13 @@ for size in 1024x768 1920x1080 2560x1440; do
         for demo in empty heavy; do
             d="$work/$demo.dem"; [ $demo = heavy ] && d="$heavy"
             x0=$(cpu_ms "$xpid")
-            out=$(cd "$work" && /usr/bin/time -f "%e %U %S" "${bins[$b]}" --replay "$d" 2>&1 > /dev/null | tail -n 1)
+            out=$(cd "$work" && /usr/bin/time -f "%e %U %S" "${bins[$b]}" --replay "$d" \
+                2>&1 > /dev/null | tail -n 1)
             x1=$(cpu_ms "$xpid")
-            result[x$demo/$name]=$(awk -v o="$out" 'BEGIN { split(o, f, " "); printf "%.0f", f[1] * 1e9 }')
-            result[c$demo/$name]=$(awk -v o="$out" -v x=$(( x1 - x0 )) 'BEGIN { split(o, f, " "); printf "%.0f", (f[2] + f[3]) * 1e9 + x * 1e6 }')
+            result[x$demo/$name]=$(awk -v o="$out" \
+                'BEGIN { split(o, f, " "); printf "%.0f", f[1] * 1e9 }')
+            result[c$demo/$name]=$(awk -v o="$out" -v x=$(( x1 - x0 )) \
+                'BEGIN { split(o, f, " "); printf "%.0f", (f[2] + f[3]) * 1e9 + x * 1e6 }')
         done
         result[xframe/$name]=$(( result[xheavy/$name] - result[xempty/$name] ))
         result[cframe/$name]=$(( result[cheavy/$name] - result[cempty/$name] ))

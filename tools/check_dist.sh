@@ -29,7 +29,8 @@ help_options() {
 }
 page_options() {
     # Each option is the tag of a .TP paragraph in OPTIONS: `.B \-\-name` or `.BI \-\-name " arg"`.
-    sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$file" | sed -n 's/^\.BI\{0,1\} \(\\-\\-[a-z][a-z-]*\).*/\1/p' |
+    sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$file" |
+        sed -n 's/^\.BI\{0,1\} \(\\-\\-[a-z][a-z-]*\).*/\1/p' |
         sed 's/\\-/-/g' | sort -u
 }
 

@@ -47,7 +47,8 @@ for demo in "${demos[@]}"; do
     frames=$(grep -c '^-\?[0-9]' "$demo")
     hashes "$old" "$demo" "$frames" > "$work/old.txt"
     hashes "$new" "$demo" "$frames" > "$work/new.txt"
-    differ=$(paste -d' ' "$work/old.txt" "$work/new.txt" | awk '$2 != $4 || $2 == "missing"' | wc -l)
+    differ=$(paste -d' ' "$work/old.txt" "$work/new.txt" |
+        awk '$2 != $4 || $2 == "missing"' | wc -l)
     echo "$(basename "$demo" .dem): $frames frames hashed, $differ differ"
     [ "$differ" -eq 0 ] || status=1
 done

@@ -24,7 +24,8 @@ includes() {
 
 # The game: its own folders and the nine public platform headers, nothing else of ours, no SDL.
 includes $GAME | while IFS= read -r line; do
-    header=$(printf '%s\n' "$line" | sed -n 's/.*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p')
+    header=$(printf '%s\n' "$line" |
+        sed -n 's/.*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p')
     case "$header" in
     SDL*|SDL2/*|fontconfig/*|ft2build.h|freetype/*)
         echo "$line -- the game includes no SDL or font library header" ;;
@@ -44,7 +45,8 @@ done > "${TMPDIR:-/tmp}/zaf-layers.$$"
 
 # The program around the game: the platform's top-level headers only, no SDL.
 includes runner | grep -v '^runner/tests/' | while IFS= read -r line; do
-    header=$(printf '%s\n' "$line" | sed -n 's/.*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p')
+    header=$(printf '%s\n' "$line" |
+        sed -n 's/.*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p')
     case "$header" in
     SDL*|SDL2/*|fontconfig/*)
         echo "$line -- the runner talks to SDL only through the platform" ;;

@@ -38,6 +38,7 @@ plant platform/kernel/file.cpp '#include "platform/ddraw/objects.h"'
 plant platform/ddraw/blt.cpp '#include "platform/dsound/service.h"'
 
 # And the tree as it is passes.
-sh "$root/tools/check_layers.sh" "$root" > /dev/null || { echo "the tree itself fails the check"; status=1; }
+sh "$root/tools/check_layers.sh" "$root" > /dev/null ||
+    { echo "the tree itself fails the check"; status=1; }
 [ "$status" -eq 0 ] && echo "every planted violation was caught"
 exit $status

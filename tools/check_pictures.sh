@@ -47,7 +47,8 @@ check() {
     expect "$1" "biSizeImage" "$(field "$file" 34 4)" "$pixels"
     if command -v identify > /dev/null; then
         # BMP3 is ImageMagick's name for the form with the 40-byte info header.
-        expect "$1" "identify" "$(identify -format '%m %wx%h %z-bit' "$file" 2> /dev/null)" "BMP3 ${w}x${h} 8-bit"
+        expect "$1" "identify" "$(identify -format '%m %wx%h %z-bit' "$file" 2> /dev/null)" \
+            "BMP3 ${w}x${h} 8-bit"
     fi
 }
 
@@ -56,8 +57,10 @@ check_icon() {
     present "$1" || return
     file=$root/$1
     expect "$1" "signature" "$(od -An -c -N 4 "$file" | tr -d ' ')" "211PNG"
-    expect "$1" "width" "$(od -An -t u1 -j 16 -N 4 "$file" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" "$2"
-    expect "$1" "height" "$(od -An -t u1 -j 20 -N 4 "$file" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" "$2"
+    expect "$1" "width" \
+        "$(od -An -t u1 -j 16 -N 4 "$file" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" "$2"
+    expect "$1" "height" \
+        "$(od -An -t u1 -j 20 -N 4 "$file" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" "$2"
     expect "$1" "bit depth and colour type" "$(od -An -t u1 -j 24 -N 2 "$file" | tr -s ' ')" " 8 6"
 }
 
@@ -78,12 +81,15 @@ done
 if [ -n "$tool" ]; then
     out=$(mktemp -d) || exit 1
     if "$tool" "$out"; then
-        for f in image/cursor.bmp image/prochee/bum.bmp image/prochee/fon_back01.bmp image/prochee/fon_back02.bmp; do
-            cmp -s "$root/$f" "$out/$f" || { echo "FAIL $f: differs from what make_pictures draws now"; failed=1; }
+        for f in image/cursor.bmp image/prochee/bum.bmp image/prochee/fon_back01.bmp \
+            image/prochee/fon_back02.bmp; do
+            cmp -s "$root/$f" "$out/$f" ||
+                { echo "FAIL $f: differs from what make_pictures draws now"; failed=1; }
         done
         for f in $ICONS; do
             if command -v convert > /dev/null; then
-                convert "$root/$f" RGBA:"$out/kept.rgba" && convert "$out/$f" RGBA:"$out/drawn.rgba" &&
+                convert "$root/$f" RGBA:"$out/kept.rgba" &&
+                    convert "$out/$f" RGBA:"$out/drawn.rgba" &&
                     cmp -s "$out/kept.rgba" "$out/drawn.rgba"
             else
                 cmp -s "$root/$f" "$out/$f"

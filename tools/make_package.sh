@@ -33,8 +33,17 @@ outside=$(printf '%s\n' "$contents" | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || { echo "FAIL $deb writes outside /usr: $outside"; failed=1; }
 depends=$(dpkg-deb --field "$deb" Depends)
 for package in fonts-liberation libsdl2-2.0-0 libsdl2-ttf-2.0-0; do
-    printf '%s\n' "$depends" | grep -q "$package" || { echo "FAIL Depends lacks $package: $depends"; failed=1; }
+    printf '%s\n' "$depends" | grep -q "$package" ||
+        { echo "FAIL Depends lacks $package: $depends"; failed=1; }
 done
+# A launcher's PATH may lack /usr/games; the package is free to ship under the MIT licence.
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/zaf.desktop)
+printf '%s\n' "$entry" | grep -qx 'Exec=/usr/games/zaf' ||
+    { echo "FAIL the menu entry does not start /usr/games/zaf: $(printf '%s\n' "$entry" | grep Exec)"; failed=1; }
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/zaf/copyright | grep -qx 'License: MIT' ||
+    { echo "FAIL the copyright file names no MIT licence"; failed=1; }
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/io.github.zafgame.zaf.metainfo.xml |
+    grep -q '<project_license>MIT</project_license>' || { echo "FAIL the metainfo names no licence"; failed=1; }
 if command -v lintian > /dev/null; then
     lintian --fail-on error,warning,info --info "$deb" || { echo "FAIL lintian"; failed=1; }
 fi

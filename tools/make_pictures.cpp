@@ -434,7 +434,8 @@ static void DrawMoon(Picture& p, const Scene& s)
     float r = s.moonRadius;
     int reach = static_cast<int>(r * 6.0f);
     for (int y = static_cast<int>(s.moonY) - reach; y <= static_cast<int>(s.moonY) + reach; y++) {
-        for (int x = static_cast<int>(s.moonX) - reach; x <= static_cast<int>(s.moonX) + reach; x++) {
+        for (int x = static_cast<int>(s.moonX) - reach; x <= static_cast<int>(s.moonX) + reach;
+             x++) {
             if (x < 0 || y < 0 || x >= p.width || y >= WATER_LINE)
                 continue;
             float dx = x + 0.5f - s.moonX;
@@ -474,7 +475,9 @@ static float RidgeHeight(float x, float base, float amplitude, float scale, uint
     float total = 0.0f;
     float f = x * scale;
     for (int i = 0; i < 6; i++) {
-        float v = 1.0f - std::fabs(Noise(f, 0.5f + i * 7.0f, seed + static_cast<uint32_t>(i)) * 2.0f - 1.0f);
+        float v =
+            1.0f -
+            std::fabs(Noise(f, 0.5f + i * 7.0f, seed + static_cast<uint32_t>(i)) * 2.0f - 1.0f);
         sum += v * v * weight;
         total += weight;
         weight *= 0.5f;
@@ -501,7 +504,8 @@ static void DrawRidge(Picture& p, const Scene& s, float base, float amplitude, f
                 continue;
             float cover = Clamp01(y + 1.0f - top);
             // Mist thickens towards the water, by row alone so that it lies level.
-            float mist = SmoothStep(base - amplitude * 0.4f, static_cast<float>(WATER_LINE), static_cast<float>(y));
+            float mist = SmoothStep(base - amplitude * 0.4f, static_cast<float>(WATER_LINE),
+                                    static_cast<float>(y));
             Colour c = Mix(colour, s.haze, hazeDepth * mist);
             float texture = Fractal(x * 0.05f, y * 0.05f, seed + 3, 3) - 0.5f;
             float rim = lit * std::exp(-(y - top) / 2.5f);
@@ -593,14 +597,16 @@ static void DrawWater(Picture& p, const Scene& s, float glitterX, Colour glitter
         float dy = static_cast<float>(y - WATER_LINE) + 1.0f;
         float closeness = dy / (p.height - WATER_LINE);
         for (int x = 0; x < p.width; x++) {
-            float ripple = (Fractal(x * 0.015f, dy * 0.25f, s.seed + 61, 3) - 0.5f) * (2.0f + dy * 0.12f);
+            float ripple =
+                (Fractal(x * 0.015f, dy * 0.25f, s.seed + 61, 3) - 0.5f) * (2.0f + dy * 0.12f);
             float wave = (Fractal(x * 0.01f, dy * 0.09f, s.seed + 67, 2) - 0.5f) * 0.35f;
             int sx = static_cast<int>(x + ripple);
             int sy = static_cast<int>(WATER_LINE - dy * (1.0f + wave) - 1.0f);
             Colour mirrored = ReadPixel(p, sx, std::max(0, sy));
             // Lights smear downwards on moving water: take the brighter of a few rows.
             for (int k = 1; k <= 3; k++)
-                mirrored = Brighter(mirrored, Scale(ReadPixel(p, sx, std::max(0, sy + k * 2)), 0.8f));
+                mirrored =
+                    Brighter(mirrored, Scale(ReadPixel(p, sx, std::max(0, sy + k * 2)), 0.8f));
             float reflect = 0.6f - 0.42f * closeness;
             Colour c = Add(Scale(s.water, 1.0f - 0.5f * closeness), Scale(mirrored, reflect));
             // Glitter: short horizontal flecks under the light, the path widening towards us.
@@ -793,11 +799,13 @@ static void DrawExplosionFrame(Picture& sheet, int frame)
                 continue;
             float r = d / radius;
             float pockets = Fractal(x * 0.45f - drift, y * 0.45f + drift, seed + 7, 2);
-            float temperature = heat * (1.1f - 0.65f * r) * (0.45f + 0.8f * turbulence + 0.35f * pockets);
+            float temperature =
+                heat * (1.1f - 0.65f * r) * (0.45f + 0.8f * turbulence + 0.35f * pockets);
             // The middle burns out first, leaving a ring.
             temperature *= 1.0f - 0.75f * hollow * std::exp(-r * r * 3.0f);
             Colour fire = FireColour(temperature);
-            Colour soot = Scale(MakeColour(78.0f, 36.0f, 30.0f), smoke * (0.45f + 0.8f * turbulence));
+            Colour soot =
+                Scale(MakeColour(78.0f, 36.0f, 30.0f), smoke * (0.45f + 0.8f * turbulence));
             Colour c = Scale(Brighter(fire, soot), density * fade);
             PixelAt(sheet, left + x, y) = c;
         }
@@ -861,7 +869,8 @@ static void DrawExplosionFrame(Picture& sheet, int frame)
 
 static Picture DrawExplosion()
 {
-    Picture sheet = MakePicture(EXPLOSION_SIZE * EXPLOSION_FRAMES, EXPLOSION_SIZE, MakeColour(0.0f, 0.0f, 0.0f));
+    Picture sheet = MakePicture(EXPLOSION_SIZE * EXPLOSION_FRAMES, EXPLOSION_SIZE,
+                                MakeColour(0.0f, 0.0f, 0.0f));
     for (int frame = 0; frame < EXPLOSION_FRAMES; frame++)
         DrawExplosionFrame(sheet, frame);
     return sheet;
@@ -894,9 +903,12 @@ static const char* const ARROW[CURSOR_SIZE] = {
 // Picture 0 is the arrow lit up, picture 1 the same arrow dimmed, so the blink is clear.
 static void DrawCursorFrame(Picture& p, int frame)
 {
-    Colour edge = frame == 0 ? MakeColour(255.0f, 255.0f, 255.0f) : MakeColour(150.0f, 230.0f, 255.0f);
-    Colour fillTop = frame == 0 ? MakeColour(150.0f, 240.0f, 255.0f) : MakeColour(40.0f, 120.0f, 210.0f);
-    Colour fillBottom = frame == 0 ? MakeColour(30.0f, 150.0f, 255.0f) : MakeColour(24.0f, 48.0f, 140.0f);
+    Colour edge =
+        frame == 0 ? MakeColour(255.0f, 255.0f, 255.0f) : MakeColour(150.0f, 230.0f, 255.0f);
+    Colour fillTop =
+        frame == 0 ? MakeColour(150.0f, 240.0f, 255.0f) : MakeColour(40.0f, 120.0f, 210.0f);
+    Colour fillBottom =
+        frame == 0 ? MakeColour(30.0f, 150.0f, 255.0f) : MakeColour(24.0f, 48.0f, 140.0f);
     int left = frame * CURSOR_SIZE;
     for (int y = 0; y < CURSOR_SIZE; y++) {
         for (int x = 0; x < CURSOR_SIZE; x++) {
@@ -975,12 +987,13 @@ static float TileDistance(float u, float v)
 // The icon's paint at (u, v), both 0..1 across it; pixel is the width of one pixel in those units.
 static Paint IconSample(float u, float v, float pixel, bool stars)
 {
-    static const Colour SKY[] = {{5.0f, 7.0f, 26.0f},    {12.0f, 15.0f, 50.0f}, {30.0f, 24.0f, 80.0f},
+    static const Colour SKY[] = {{5.0f, 7.0f, 26.0f},    {12.0f, 15.0f, 50.0f},
+                                 {30.0f, 24.0f, 80.0f},
                                  {44.0f, 44.0f, 104.0f}, {42.0f, 86.0f, 120.0f}};
     static const float SKY_AT[] = {0.0f, 0.35f, 0.65f, 0.85f, 1.0f};
-    static const float STARS[][3] = {{0.16f, 0.62f, 1.0f}, {0.30f, 0.80f, 0.7f}, {0.52f, 0.14f, 0.9f},
-                                     {0.84f, 0.12f, 0.6f}, {0.90f, 0.30f, 1.0f}, {0.70f, 0.24f, 0.5f},
-                                     {0.40f, 0.36f, 0.5f}, {0.12f, 0.86f, 0.6f}};
+    static const float STARS[][3] = {
+        {0.16f, 0.62f, 1.0f}, {0.30f, 0.80f, 0.7f}, {0.52f, 0.14f, 0.9f}, {0.84f, 0.12f, 0.6f},
+        {0.90f, 0.30f, 1.0f}, {0.70f, 0.24f, 0.5f}, {0.40f, 0.36f, 0.5f}, {0.12f, 0.86f, 0.6f}};
     Paint paint = {MakeColour(0.0f, 0.0f, 0.0f), 0.0f};
     if (TileDistance(u, v) > 0.0f)
         return paint;
@@ -1007,7 +1020,8 @@ static Paint IconSample(float u, float v, float pixel, bool stars)
     // A small icon cannot show the thin spikes, so its fire is wider and hotter instead.
     float small = SmoothStep(0.02f, 0.0625f, pixel);
     float reach = (0.24f + 0.06f * small) * (0.8f + 0.35f * lobes) + 0.12f * spikes;
-    float temperature = (1.1f + 0.4f * small) * (1.0f - d / reach) + 0.25f * spikes * (1.0f - d / reach);
+    float temperature =
+        (1.1f + 0.4f * small) * (1.0f - d / reach) + 0.25f * spikes * (1.0f - d / reach);
     if (temperature > 0.0f) {
         Colour fire = FireColour(temperature);
         paint.colour = Brighter(paint.colour, fire);
@@ -1019,7 +1033,8 @@ static Paint IconSample(float u, float v, float pixel, bool stars)
     float edge = std::max(1.1f * pixel, 0.024f) / cell;
     float shadow = ArrowDistance(ax - 0.6f, ay - 0.9f);
     if (shadow < edge * 2.0f)
-        paint = Over(paint, MakeColour(0.0f, 0.0f, 10.0f), 0.6f * Clamp01((edge * 2.0f - shadow) / edge));
+        paint = Over(paint, MakeColour(0.0f, 0.0f, 10.0f),
+                     0.6f * Clamp01((edge * 2.0f - shadow) / edge));
     float arrow = ArrowDistance(ax, ay);
     if (arrow < 0.0f) {
         Colour fill = Mix(MakeColour(150.0f, 240.0f, 255.0f), MakeColour(30.0f, 150.0f, 255.0f),

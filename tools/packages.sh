@@ -1,13 +1,19 @@
-# packages.sh -- makes sure the Debian packages a build needs are installed (sourced by play.sh and test.sh)
+# packages.sh -- makes sure the Debian packages a build needs are installed (play.sh, test.sh)
 
-PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev libpng-dev fonts-liberation"
-TEST_PACKAGES="$PLAY_PACKAGES googletest libgtest-dev libgmock-dev xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick clang libclang-rt-14-dev libbenchmark-dev time linux-perf desktop-file-utils appstream groff man-db lintian dpkg-dev file"
+PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev"
+PLAY_PACKAGES="$PLAY_PACKAGES libpng-dev fonts-liberation libinih-dev"
+TEST_PACKAGES="$PLAY_PACKAGES googletest libgtest-dev libgmock-dev xvfb xauth xdotool evilwm"
+TEST_PACKAGES="$TEST_PACKAGES x11-apps x11-utils imagemagick clang libclang-rt-14-dev"
+TEST_PACKAGES="$TEST_PACKAGES libbenchmark-dev weston"
+TEST_PACKAGES="$TEST_PACKAGES time linux-perf desktop-file-utils appstream groff man-db lintian"
+TEST_PACKAGES="$TEST_PACKAGES dpkg-dev file"
 
 # EnsurePackages LIST: installs whatever of LIST is missing, as root; otherwise says how.
 EnsurePackages() {
     local missing=""
     for package in $1; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing="$missing $package"
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+            missing="$missing $package"
     done
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" -ne 0 ]; then

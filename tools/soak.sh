@@ -28,7 +28,8 @@ echo "demo: $(grep -cv '^\(zaf-demo\|start-tick\)' "$demo") frames, $(stat -c %s
 
 samples="$work/rss"
 start=$(date +%s)
-(cd "$root" && "$zaf" --headless --replay "$demo" --screenshot "$(( frames - 10 ))" "$work/last.bmp") &
+(cd "$root" && "$zaf" --headless --replay "$demo" --screenshot "$(( frames - 10 ))" \
+    "$work/last.bmp") &
 pid=$!
 while kill -0 "$pid" 2> /dev/null; do
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
@@ -38,7 +39,8 @@ done
 status=0
 wait "$pid" || status=$?
 seconds=$(( $(date +%s) - start ))
-[ -s "$work/last.bmp" ] || { echo "the run ended before frame $(( frames - 10 )) (status $status)"; exit 1; }
+[ -s "$work/last.bmp" ] ||
+    { echo "the run ended before frame $(( frames - 10 )) (status $status)"; exit 1; }
 
 # The first tenth is start-up and the first frames; what matters is what comes after it.
 awk -v seconds="$seconds" -v status="$status" '
@@ -46,10 +48,15 @@ awk -v seconds="$seconds" -v status="$status" '
     END {
         n = NR; warm = int(n / 10) + 1
         low = rss[warm]; high = rss[warm]
-        for (i = warm; i <= n; i++) { if (rss[i] < low) low = rss[i]; if (rss[i] > high) high = rss[i] }
+        for (i = warm; i <= n; i++) {
+            if (rss[i] < low) low = rss[i]
+            if (rss[i] > high) high = rss[i]
+        }
         printf "run: %d s, status %d, %d samples of VmRSS (kB)\n", seconds, status, n
-        printf "first %d, after warm-up %d, last %d, min %d, max %d after warm-up\n", rss[1], rss[warm], rss[n], low, high
+        printf "first %d, after warm-up %d, last %d, min %d, max %d after warm-up\n",
+            rss[1], rss[warm], rss[n], low, high
         grow = rss[n] - rss[warm]
-        printf "growth after warm-up: %d kB: %s\n", grow, (high - rss[warm] > 8192) ? "GROWING" : "flat"
+        printf "growth after warm-up: %d kB: %s\n", grow,
+            (high - rss[warm] > 8192) ? "GROWING" : "flat"
         exit (high - rss[warm] > 8192) ? 1 : 0
     }' "$samples"

@@ -63,13 +63,14 @@ void DrawPart(const BlitJob &job, const RECT &part, long sourceLeft, long source
     const Uint8 *in = PixelAt(from, sourceLeft, sourceTop, bytes);
     if (job.flags & DDBLT_KEYSRC) {
         if (bytes == 2)
-            CopyKeyed16((uint16_t *)out, to->pitch, (const uint16_t *)in, from->pitch, width, height,
-                        (uint16_t)job.source->key);
+            CopyKeyed16((uint16_t *)out, to->pitch, (const uint16_t *)in, from->pitch, width,
+                        height, (uint16_t)job.source->key);
         else
             CopyKeyed8(out, to->pitch, in, from->pitch, width, height, (uint8_t)job.source->key);
         return;
     }
-    // SDL's own copy would remap palette indexes between 8-bit surfaces; rows keep them as they are.
+    // SDL's own copy would remap palette indexes between 8-bit surfaces; rows keep them as
+    // they are.
     for (int y = 0; y < height; y++)
         memcpy(out + (long)y * to->pitch, in + (long)y * from->pitch, (size_t)width * bytes);
 }
@@ -165,7 +166,8 @@ HRESULT SurfaceObject::Blt(RECT *destRect, IDirectDrawSurface7 *sourceSurface, R
         return DDERR_INVALIDRECT;
     }
     // The primary shows at once, so only offscreen surfaces wait with their fills.
-    bool wholeSurface = !primary && IsInside(bounds, dest) && ClipsNothing(clips, clipCount, bounds);
+    bool wholeSurface =
+        !primary && IsInside(bounds, dest) && ClipsNothing(clips, clipCount, bounds);
     if (wholeSurface && (flags & DDBLT_COLORFILL)) {
         fillPending = true;
         pendingColor = job.fillColor;

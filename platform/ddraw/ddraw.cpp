@@ -165,7 +165,8 @@ HRESULT DirectDrawObject::CreateSurface(DDSURFACEDESC2 *desc, IDirectDrawSurface
         return DDERR_INVALIDPIXELFORMAT;
     SurfaceObject *made = nullptr;
     bool primary = (desc->dwFlags & DDSD_CAPS) && (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE);
-    HRESULT result = primary ? CreatePrimary(this, desc, &made) : CreateOffscreen(this, desc, &made);
+    HRESULT result =
+        primary ? CreatePrimary(this, desc, &made) : CreateOffscreen(this, desc, &made);
     if (SUCCEEDED(result))
         *surface = made;
     return result;

@@ -1,4 +1,4 @@
-// keyed_copy.cpp -- the colour-keyed copy and the fill, branch-free so that a whole background costs about a memcpy
+// keyed_copy.cpp -- the colour-keyed copy and the fill, branch-free to cost about a memcpy
 #include "platform/ddraw/keyed_copy.h"
 
 #include <cstring>
@@ -130,8 +130,8 @@ static void CopyBlock(void *dest, long destPitch, const void *source, long sourc
         memcpy((char *)dest + y * destPitch, (const char *)source + y * sourcePitch, rowBytes);
 }
 
-// A whole background every frame: sixteen pixels at a time bring it down to the cost of a
-// memcpy, where eight take a quarter more.
+// A whole background every frame: sixteen pixels at a time halve the loop's tests and
+// branches, bringing it close to the cost of a memcpy.
 void CopyKeyedOnFill16(uint16_t *dest, long destPitch, const uint16_t *source, long sourcePitch,
                        int width, int height, uint16_t key, uint16_t fill)
 {

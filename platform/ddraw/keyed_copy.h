@@ -1,4 +1,4 @@
-// keyed_copy.h -- copies a block of pixels leaving out those that equal the source colour key, and fills
+// keyed_copy.h -- copies pixels except those equal to the source's colour key, and fills
 #pragma once
 
 #include <cstdint>

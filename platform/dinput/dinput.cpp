@@ -6,8 +6,10 @@
 #include "platform/com/com_object.h"
 #include "platform/seam.h"
 
-const GUID IID_IDirectInput8A = {0x5a414601, 0x0008, 0x4449, {'Z', 'A', 'F', 'd', 'i', 'n', '8', 'a'}};
-const GUID GUID_SysKeyboard = {0x5a414602, 0x0008, 0x4449, {'Z', 'A', 'F', 'k', 'e', 'y', 'b', 'd'}};
+const GUID IID_IDirectInput8A = {
+    0x5a414601, 0x0008, 0x4449, {'Z', 'A', 'F', 'd', 'i', 'n', '8', 'a'}};
+const GUID GUID_SysKeyboard = {
+    0x5a414602, 0x0008, 0x4449, {'Z', 'A', 'F', 'k', 'e', 'y', 'b', 'd'}};
 const GUID GUID_SysMouse = {0x5a414603, 0x0008, 0x4449, {'Z', 'A', 'F', 'm', 'o', 'u', 's', 'e'}};
 
 const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), 256};
@@ -29,6 +31,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
     {
         if (acquired && isMouse)
             UnacquireMouseSource();
+        else if (acquired)
+            UnacquireKeyboardSource();
         owner->Release();
     }
 
@@ -60,6 +64,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
         acquired = true;
         if (isMouse)
             AcquireMouseSource();
+        else
+            AcquireKeyboardSource();
         return DI_OK;
     }
 
@@ -70,6 +76,8 @@ struct InputDevice : ComObject<IDirectInputDevice8A> {
         acquired = false;
         if (isMouse)
             UnacquireMouseSource();
+        else
+            UnacquireKeyboardSource();
         return DI_OK;
     }
 

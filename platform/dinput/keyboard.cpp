@@ -1,4 +1,5 @@
-// keyboard.cpp -- the live keyboard snapshot: SDL's key state in DirectInput's numbering
+// keyboard.cpp -- the live keyboard snapshot: SDL's key state in DirectInput's numbering, with
+// the keys pressed since the last read
 #include <SDL.h>
 
 #include <cstring>
@@ -72,7 +73,49 @@ const KeyCode KEY_CODES[] = {
     {SDL_SCANCODE_COMPUTER, 0xEB}, {SDL_SCANCODE_MAIL, 0xEC}, {SDL_SCANCODE_MEDIASELECT, 0xED},
 };
 
+// Keys pressed since the last read, by DirectInput code. SDL's key state shows only what is down
+// at the read: a tap shorter than a frame (a fast typist, a remote desktop, a tool that sends
+// keys) would fall between two reads and never reach the game, and Escape would take several
+// taps to end it. Events reach the watch on the thread that pumps them, the program's one thread.
+BYTE pressedSinceRead[256] = {};
+bool watching = false;
+
+BYTE CodeOf(SDL_Scancode scancode)
+{
+    for (const KeyCode &key : KEY_CODES)
+        if (key.scancode == scancode)
+            return key.code;
+    return 0;
+}
+
+int WatchKeys(void *, SDL_Event *event)
+{
+    if (event->type == SDL_KEYDOWN && !event->key.repeat) {
+        BYTE code = CodeOf(event->key.keysym.scancode);
+        if (code != 0)
+            pressedSinceRead[code] = 0x80;
+    }
+    return 1;
+}
+
 } // namespace
+
+void StartKeyboardSource(void)
+{
+    if (watching)
+        return;
+    memset(pressedSinceRead, 0, sizeof pressedSinceRead);
+    SDL_AddEventWatch(WatchKeys, nullptr);
+    watching = true;
+}
+
+void StopKeyboardSource(void)
+{
+    if (!watching)
+        return;
+    SDL_DelEventWatch(WatchKeys, nullptr);
+    watching = false;
+}
 
 // SDL lets every key go when the window loses the keyboard's focus and, on X11, reads the
 // keyboard's real state when it comes back: a key released in another window is not held here.
@@ -85,4 +128,8 @@ void ReadDesktopKeyboard(BYTE keys[256])
     for (const KeyCode &key : KEY_CODES)
         if (key.scancode < count && down[key.scancode])
             keys[key.code] = 0x80;
+    // A key pressed and already released counts as down for this one read.
+    for (int code = 0; code < 256; code++)
+        keys[code] |= pressedSinceRead[code];
+    memset(pressedSinceRead, 0, sizeof pressedSinceRead);
 }

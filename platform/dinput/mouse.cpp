@@ -31,6 +31,11 @@ bool watching = false;
 // event watch decides; the next read sets SDL, outside the event dispatch.
 bool captured = false;
 int relativeSet = -1;
+// Whether the window has the keyboard's focus, as the focus events last said. A click takes the
+// mouse only then: where the window manager does not give the focus on a click, a mouse taken
+// by one would follow the pointer over other windows, and Ctrl+F10 would go to the window that
+// has the focus.
+bool focused = false;
 
 // Windows counts one wheel notch as 120.
 const LONG WHEEL_NOTCH = 120;
@@ -71,10 +76,14 @@ int WatchMouse(void *, SDL_Event *event)
 {
     switch (event->type) {
     case SDL_WINDOWEVENT:
-        if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            focused = false;
             Capture(false, false);
-        else if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED && IsFullScreen())
-            Capture(true, false);
+        } else if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            focused = true;
+            if (IsFullScreen())
+                Capture(true, false);
+        }
         break;
     case SDL_KEYDOWN:
         if (event->key.keysym.scancode == SDL_SCANCODE_F10 && !event->key.repeat &&
@@ -100,7 +109,7 @@ int WatchMouse(void *, SDL_Event *event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int index = ButtonIndex(event->button.button);
-        if (!captured && event->type == SDL_MOUSEBUTTONDOWN)
+        if (!captured && event->type == SDL_MOUSEBUTTONDOWN && focused)
             Capture(true, true);
         else if (captured && index >= 0)
             buttons[index] = event->type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
@@ -137,7 +146,8 @@ void StartMouseSource(void)
     wheel = 0;
     // Held at once when the window covers the desktop with the focus; buttons already held
     // then sent their events before the watch.
-    Capture(SDL_GetKeyboardFocus() != nullptr && IsFullScreen(), false);
+    focused = SDL_GetKeyboardFocus() != nullptr;
+    Capture(focused && IsFullScreen(), false);
     relativeSet = -1;
     SDL_AddEventWatch(WatchMouse, nullptr);
     watching = true;

@@ -47,3 +47,14 @@ void UnacquireMouseSource(void)
 {
     StopMouseSource();
 }
+
+void AcquireKeyboardSource(void)
+{
+    if (!keyboardSource)
+        StartKeyboardSource();
+}
+
+void UnacquireKeyboardSource(void)
+{
+    StopKeyboardSource();
+}

@@ -26,3 +26,9 @@ void UnacquireMouseSource(void);
 // The desktop's mouse, behind the two above: its motion is gathered only between these.
 void StartMouseSource(void);
 void StopMouseSource(void);
+// The keyboard device's Acquire and Unacquire: between the two the desktop's key presses are
+// watched, so that a key pressed and released between two reads still shows in the next.
+void AcquireKeyboardSource(void);
+void UnacquireKeyboardSource(void);
+void StartKeyboardSource(void);
+void StopKeyboardSource(void);

@@ -4,10 +4,14 @@
 #include "platform/dsound/service.h"
 #include "platform/objbase.h"
 
-const GUID CLSID_DirectMusicPerformance = {0x5a414d01, 0x0001, 0x4d55, {'Z', 'A', 'F', 'p', 'e', 'r', 'f', 'c'}};
-const GUID CLSID_DirectMusicLoader = {0x5a414d02, 0x0001, 0x4d55, {'Z', 'A', 'F', 'l', 'o', 'a', 'd', 'c'}};
-const GUID IID_IDirectMusicPerformance = {0x5a414d03, 0x0001, 0x4d55, {'Z', 'A', 'F', 'p', 'e', 'r', 'f', 'i'}};
-const GUID IID_IDirectMusicLoader = {0x5a414d04, 0x0001, 0x4d55, {'Z', 'A', 'F', 'l', 'o', 'a', 'd', 'i'}};
+const GUID CLSID_DirectMusicPerformance = {
+    0x5a414d01, 0x0001, 0x4d55, {'Z', 'A', 'F', 'p', 'e', 'r', 'f', 'c'}};
+const GUID CLSID_DirectMusicLoader = {
+    0x5a414d02, 0x0001, 0x4d55, {'Z', 'A', 'F', 'l', 'o', 'a', 'd', 'c'}};
+const GUID IID_IDirectMusicPerformance = {
+    0x5a414d03, 0x0001, 0x4d55, {'Z', 'A', 'F', 'p', 'e', 'r', 'f', 'i'}};
+const GUID IID_IDirectMusicLoader = {
+    0x5a414d04, 0x0001, 0x4d55, {'Z', 'A', 'F', 'l', 'o', 'a', 'd', 'i'}};
 const GUID GUID_Unload = {0x5a414d05, 0x0001, 0x4d55, {'Z', 'A', 'F', 'u', 'n', 'l', 'o', 'd'}};
 
 namespace {

@@ -1,4 +1,7 @@
-// dsound.cpp -- the DirectSound object: the default audio output, opened through SDL and kept silent
+// dsound.cpp -- the DirectSound object: the default audio output, opened through SDL when first
+// played and kept silent
+#include "platform/dsound/output.h"
+
 #include <SDL.h>
 
 #include <cctype>
@@ -14,10 +17,11 @@
 namespace {
 
 struct DirectSound : ComObject<IDirectSound> {
-    // 0 when nothing is to be heard anyway: no device is opened at all.
+    // 0 until the first sound is played, and for good when nothing is to be heard anyway.
     SDL_AudioDeviceID device = 0;
+    // The open was tried: it is not tried again after it failed.
+    bool tried = false;
 
-    explicit DirectSound(SDL_AudioDeviceID opened) : device(opened) {}
     ~DirectSound() override
     {
         if (device == 0)
@@ -101,13 +105,23 @@ HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *ou
     if (device || outer)
         return E_INVALIDARG;
 
-    if (IsSilentRun()) {
-        *directSound = new DirectSound(0);
-        return DS_OK;
-    }
+    // The device waits for the first sound played: opening it loads the sound server's
+    // library, which may talk on stderr (PipeWire's client without its configuration does).
+    *directSound = new DirectSound();
+    return DS_OK;
+}
+
+bool OpenSoundOutput(IDirectSound *sound)
+{
+    DirectSound *object = static_cast<DirectSound *>(sound);
+    if (object->device != 0 || IsSilentRun())
+        return true;
+    if (object->tried)
+        return false;
+    object->tried = true;
     ChooseAudioDrivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return DSERR_NODRIVER;
+        return false;
     SDL_AudioSpec wanted;
     memset(&wanted, 0, sizeof wanted);
     wanted.freq = 22050;
@@ -118,12 +132,10 @@ HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *ou
     SDL_AudioSpec got;
     // No callback: SDL queues what it is given, and nothing is given, so the output stays
     // silent; and it stays paused, as SDL opens it.
-    SDL_AudioDeviceID opened =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (opened == 0) {
+    object->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (object->device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return DSERR_NODRIVER;
+        return false;
     }
-    *directSound = new DirectSound(opened);
-    return DS_OK;
+    return true;
 }

@@ -48,8 +48,8 @@ TTF_Font *FaceOf(HFONT font)
     return record ? record->face : nullptr;
 }
 
-// The first call into fontconfig reads its whole configuration and every font folder's cache:
-// some 7 ms here, the largest piece of a start-up. Begun as the window system opens, it runs
+// The first call into fontconfig reads its whole configuration and every font folder's cache,
+// one of the largest pieces of a start-up. Begun as the window system opens, it runs
 // beside SDL's start instead of holding up the game's first font. A future, not a thread
 // object, so that leaving early never finds a thread still joinable.
 static std::future<FcBool> fontSearchReady;
@@ -210,7 +210,8 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWO
     for (FontRecord &candidate : fonts)
         if (!candidate.used && record == nullptr)
             record = &candidate;
-    if (record == nullptr || height < -MAX_CELL || height > MAX_CELL || width < 0 || width > MAX_CELL)
+    if (record == nullptr || height < -MAX_CELL || height > MAX_CELL || width < 0 ||
+        width > MAX_CELL)
         return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0)
         return nullptr;
@@ -264,7 +265,7 @@ void CloseAllFonts(void)
     if (TTF_WasInit())
         TTF_Quit();
     WaitForFontSearch();
-    // Without this fontconfig keeps its configuration to the end, which the leak checkers
-    // report as lost; it must come after the last face that fontconfig found is closed.
-    FcFini();
+    // fontconfig is not torn down (FcFini): other libraries in the process may hold its caches
+    // still (under Wayland the window decorations draw their titles with it through cairo), and
+    // FcFini would then abort on its own assertion. Its memory goes with the process.
 }

@@ -75,7 +75,8 @@ std::string FindDataFile(const char *fileName)
     struct stat about = {};
     placeFailures.assign(dataPlaces.size(), 0);
     // Only a name that is not there is looked for elsewhere; one that cannot be read is reported.
-    if (!IsSearched(fileName) || stat(fileName, &about) == 0 || (errno != ENOENT && errno != ENOTDIR))
+    if (!IsSearched(fileName) || stat(fileName, &about) == 0 ||
+        (errno != ENOENT && errno != ENOTDIR))
         return fileName;
     for (size_t i = 0; i < dataPlaces.size(); i++) {
         std::string path = dataPlaces[i] + "/" + fileName;

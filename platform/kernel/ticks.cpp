@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/tick_waits.h"
 #include "platform/winbase.h"
 
 // From the host table.
@@ -14,37 +15,32 @@ void ConfigureTicks(DWORD (*readTicks)(void))
     tickSource = readTicks;
 }
 
-// The millisecond the previous read returned, and how many reads in a row returned it.
-static unsigned long long lastRead = 0;
-static int readsOfLast = 0;
+// What the reads so far tell about the program's polling of the count.
+static TickWaits tickWaits;
 
-static unsigned long long MonotonicMs(void)
+static long long MonotonicNs(void)
 {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return (unsigned long long)now.tv_sec * 1000ull + (unsigned long long)now.tv_nsec / 1000000ull;
+    return (long long)now.tv_sec * 1000000000ll + now.tv_nsec;
 }
 
 // Milliseconds since boot, like Windows, so that each run seeds its generator differently.
 // The game's frame clock asks for the count in a tight loop until its frame's time has passed;
-// a fourth read in the same millisecond therefore sleeps until the next begins, and the loop
-// turns a few times a millisecond instead of holding a core. Three reads may share one without
-// waiting: the read that ends the wait, the one the frame clock returns, and the next frame's
-// mark all fall in the same millisecond, and a sleep among them would lengthen every frame.
-// No read waits longer than to the next millisecond.
+// such a loop sleeps instead of holding a core (see TickWaits), but never past the millisecond
+// it waits for, so the frame clock sees the very counts it would spinning.
 DWORD SystemTickCount(void)
 {
-    unsigned long long ms = MonotonicMs();
-    if (ms == lastRead && ++readsOfLast > 3) {
-        timespec next = {(time_t)((ms + 1) / 1000), (long)((ms + 1) % 1000 * 1000000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+    long long now = MonotonicNs();
+    long long wake = TickReadWakesAt(&tickWaits, now);
+    if (wake > now) {
+        timespec until = {(time_t)(wake / 1000000000ll), (long)(wake % 1000000000ll)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
         }
-        ms = MonotonicMs();
+        now = MonotonicNs();
     }
-    if (ms != lastRead)
-        readsOfLast = 1;
-    lastRead = ms;
-    return (DWORD)ms;
+    TickReadDone(&tickWaits, now);
+    return (DWORD)(now / 1000000ll);
 }
 
 DWORD GetTickCount(void)

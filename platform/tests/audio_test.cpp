@@ -11,6 +11,7 @@
 #include "platform/dmusic.h"
 #include "platform/dsound.h"
 #include "platform/com/com_object.h"
+#include "platform/dsound/output.h"
 #include "platform/objbase.h"
 
 // Runs make() with the process's stderr going to a file, and returns what was written there.
@@ -35,17 +36,17 @@ template <typename Make> static std::string CaptureStderr(Make make)
 TEST(ComTest, StartsAreCountedAndObjectsNeedCom)
 {
     IDirectMusicPerformance *performance = reinterpret_cast<IDirectMusicPerformance *>(1);
-    EXPECT_EQ(CO_E_NOTINITIALIZED,
-              CoCreateInstance(CLSID_DirectMusicPerformance, nullptr, CLSCTX_INPROC,
-                               IID_IDirectMusicPerformance, reinterpret_cast<LPVOID *>(&performance)));
+    EXPECT_EQ(CO_E_NOTINITIALIZED, CoCreateInstance(CLSID_DirectMusicPerformance, nullptr,
+                                                    CLSCTX_INPROC, IID_IDirectMusicPerformance,
+                                                    reinterpret_cast<LPVOID *>(&performance)));
     EXPECT_EQ(nullptr, performance);
 
     EXPECT_EQ(S_OK, CoInitialize(nullptr));
     EXPECT_EQ(S_FALSE, CoInitialize(nullptr));
     CoUninitialize();
     LPVOID object = nullptr;
-    EXPECT_EQ(REGDB_E_CLASSNOTREG,
-              CoCreateInstance(GUID_Unload, nullptr, CLSCTX_INPROC, IID_IDirectMusicLoader, &object));
+    EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(GUID_Unload, nullptr, CLSCTX_INPROC,
+                                                    IID_IDirectMusicLoader, &object));
     EXPECT_EQ(E_NOINTERFACE, CoCreateInstance(CLSID_DirectMusicLoader, nullptr, CLSCTX_INPROC,
                                               IID_IDirectMusicPerformance, &object));
     EXPECT_EQ(nullptr, object);
@@ -54,26 +55,34 @@ TEST(ComTest, StartsAreCountedAndObjectsNeedCom)
     CoUninitialize();
 }
 
-// SDL takes its audio driver from the environment; a test that names one gives back what was
-// there before it.
+// SDL takes its audio driver, and the file its file output writes, from the environment; a test
+// that names them gives back what was there before it.
 class AudioDriverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char *driver = getenv("SDL_AUDIODRIVER");
-        hadDriver = driver != nullptr;
-        savedDriver = driver ? driver : "";
+        for (Saved &variable : saved) {
+            const char *value = getenv(variable.name);
+            variable.had = value != nullptr;
+            variable.value = value ? value : "";
+        }
     }
     void TearDown() override
     {
-        if (hadDriver)
-            setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
+        for (const Saved &variable : saved) {
+            if (variable.had)
+                setenv(variable.name, variable.value.c_str(), 1);
+            else
+                unsetenv(variable.name);
+        }
     }
 
-    bool hadDriver = false;
-    std::string savedDriver;
+    struct Saved {
+        const char *name;
+        bool had;
+        std::string value;
+    };
+    Saved saved[2] = {{"SDL_AUDIODRIVER", false, ""}, {"SDL_DISKAUDIOFILE", false, ""}};
 };
 
 class MusicObjectTest : public AudioDriverTest {
@@ -116,42 +125,69 @@ TEST_F(MusicObjectTest, PerformanceHoldsTheSoundUntilCloseDown)
     EXPECT_EQ(0, liveObjectCount);
 }
 
-TEST_F(SoundObjectTest, NoDriverFailsAndLeavesAudioClosed)
+// The object comes without a device, whatever the machine has: no sound library is loaded and
+// nothing is printed until the first sound is played.
+TEST_F(SoundObjectTest, MakingTheObjectOpensNoDeviceAndPrintsNothing)
 {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    IDirectSound *sound = reinterpret_cast<IDirectSound *>(1);
-    EXPECT_EQ(DSERR_NODRIVER, DirectSoundCreate(nullptr, &sound, nullptr));
-    EXPECT_EQ(nullptr, sound);
+    unsetenv("SDL_AUDIODRIVER");
+    HRESULT result = E_FAIL;
+    Uint32 audioWhileAlive = 1;
+    std::string printed = CaptureStderr([&result, &audioWhileAlive] {
+        IDirectSound *sound = nullptr;
+        result = DirectSoundCreate(nullptr, &sound, nullptr);
+        if (sound) {
+            EXPECT_EQ(DS_OK, sound->SetCooperativeLevel(nullptr, DSSCL_NORMAL));
+            audioWhileAlive = SDL_WasInit(SDL_INIT_AUDIO);
+            sound->Release();
+        }
+    });
+    EXPECT_EQ(DS_OK, result);
+    EXPECT_EQ(0u, audioWhileAlive);
+    EXPECT_EQ("", printed);
+}
+
+// The first play opens the device (SDL's file output, written to nowhere, stands for a sound
+// card every machine has); releasing the object closes it again.
+TEST_F(SoundObjectTest, FirstPlayOpensTheDeviceAndReleaseClosesIt)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    IDirectSound *sound = nullptr;
+    ASSERT_EQ(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr));
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_TRUE(OpenSoundOutput(sound)) << SDL_GetError();
+    EXPECT_NE(0u, SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_TRUE(OpenSoundOutput(sound)) << "a second play opens nothing more";
+    EXPECT_EQ(0u, sound->Release());
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
 }
 
-// SDL's dummy output, which a headless run asks for, plays nothing: the object then opens no
-// device at all, and it still answers as one that did.
+// With no driver the object is still made; the first play fails, leaves audio closed, and is
+// not tried again.
+TEST_F(SoundObjectTest, NoDriverFailsTheFirstPlayAndLeavesAudioClosed)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    IDirectSound *sound = nullptr;
+    ASSERT_EQ(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr));
+    EXPECT_FALSE(OpenSoundOutput(sound));
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    EXPECT_FALSE(OpenSoundOutput(sound)) << "a failed open is tried again";
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_EQ(0u, sound->Release());
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+// SDL's dummy output, which a headless run asks for, plays nothing: even a play opens no
+// device, and the object still answers as one that did.
 TEST_F(SoundObjectTest, DummyDriverGivesASilentObjectWithoutADevice)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     IDirectSound *sound = nullptr;
     ASSERT_EQ(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr));
     ASSERT_NE(nullptr, sound);
+    EXPECT_TRUE(OpenSoundOutput(sound));
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
-    EXPECT_EQ(DS_OK, sound->SetCooperativeLevel(nullptr, DSSCL_NORMAL));
     EXPECT_EQ(0u, sound->Release());
-    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
-}
-
-// With no sound card the ALSA library complains on stderr when asked to open one. Whatever
-// output this machine has, opening the default one prints nothing.
-TEST_F(SoundObjectTest, DefaultOutputKeepsStderrClean)
-{
-    unsetenv("SDL_AUDIODRIVER");
-    HRESULT result = S_OK;
-    std::string printed = CaptureStderr([&result] {
-        IDirectSound *sound = nullptr;
-        result = DirectSoundCreate(nullptr, &sound, nullptr);
-        if (sound)
-            sound->Release();
-    });
-    EXPECT_TRUE(result == DS_OK || result == DSERR_NODRIVER) << "result 0x" << std::hex << result;
-    EXPECT_EQ("", printed);
-    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
 }

@@ -1,4 +1,4 @@
-// blt_test.cpp -- fills, keyed and plain copies, clipping and the lock rules of the surface stand-in
+// blt_test.cpp -- fills, keyed and plain copies, clipping and the surface stand-in's lock rules
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,7 +64,8 @@ protected:
         if (FAILED(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)))
             return pixels;
         for (DWORD y = 0; y < desc.dwHeight; y++) {
-            const uint16_t *row = (const uint16_t *)((const char *)desc.lpSurface + y * desc.lPitch);
+            const uint16_t *row =
+                (const uint16_t *)((const char *)desc.lpSurface + y * desc.lPitch);
             pixels.insert(pixels.end(), row, row + desc.dwWidth);
         }
         surface->Unlock(nullptr);
@@ -214,7 +215,8 @@ const WholeFillCase WHOLE_FILL_CASES[] = {
          return WholeFillTest::Read(dest);
      },
      [](int, uint16_t) { return MARK; }},
-    {"a keyed copy of the whole source", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+    {"a keyed copy of the whole source",
+     [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
          dest->Blt(nullptr, source, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
          return WholeFillTest::Read(dest);
      },
@@ -225,18 +227,21 @@ const WholeFillCase WHOLE_FILL_CASES[] = {
          return WholeFillTest::Read(dest);
      },
      [](int i, uint16_t s) { return (i % 21 == 20 || s == KEY) ? MARK : s; }},
-    {"a plain copy of the whole source", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+    {"a plain copy of the whole source",
+     [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
          dest->Blt(nullptr, source, nullptr, DDBLT_WAIT, nullptr);
          return WholeFillTest::Read(dest);
      },
      [](int, uint16_t s) { return s; }},
-    {"a whole fill of the key, then a keyed copy", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+    {"a whole fill of the key, then a keyed copy",
+     [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
          WholeFillTest::Fill(dest, KEY, nullptr);
          dest->Blt(nullptr, source, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
          return WholeFillTest::Read(dest);
      },
      [](int, uint16_t s) { return s; }},
-    {"a second whole fill, then a keyed copy", [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
+    {"a second whole fill, then a keyed copy",
+     [](BltTest *, IDirectDrawSurface7 *dest, IDirectDrawSurface7 *source) {
          WholeFillTest::Fill(dest, 0x07E0, nullptr);
          dest->Blt(nullptr, source, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
          return WholeFillTest::Read(dest);
@@ -296,7 +301,8 @@ TEST_F(BltTest, WithoutAClipperARectanglePastTheEdgeIsRefusedAndNothingDrawn)
     IDirectDrawSurface7 *source = MakeSource(4, 4, true);
     IDirectDrawSurface7 *dest = Make(9, 9);
     ASSERT_EQ(Fill(dest, MARK, nullptr), DD_OK);
-    const RECT outside[] = {{-1, 0, 3, 4}, {0, -1, 4, 3}, {6, 0, 10, 4}, {0, 6, 4, 10}, {20, 20, 24, 24}};
+    const RECT outside[] = {
+        {-1, 0, 3, 4}, {0, -1, 4, 3}, {6, 0, 10, 4}, {0, 6, 4, 10}, {20, 20, 24, 24}};
     for (RECT to : outside) {
         EXPECT_EQ(dest->Blt(&to, source, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr),
                   DDERR_INVALIDRECT)
@@ -395,8 +401,10 @@ TEST(KeyedCopy, MatchesThePerPixelRuleAtEveryRowWidth)
         CopyKeyed16(dest.data(), width * 2, source.data(), width * 2, width, 2, 0xF81F);
         CopyKeyed8(dest8.data(), width, source8.data(), width, width, 2, 0x1F);
         for (int i = 0; i < width * 2; i++) {
-            ASSERT_EQ(dest[i], i % 3 == 0 ? MARK : source[i]) << "width " << width << " pixel " << i;
-            ASSERT_EQ(dest8[i], i % 3 == 0 ? 0x34 : source8[i]) << "width " << width << " pixel " << i;
+            ASSERT_EQ(dest[i], i % 3 == 0 ? MARK : source[i])
+                << "width " << width << " pixel " << i;
+            ASSERT_EQ(dest8[i], i % 3 == 0 ? 0x34 : source8[i])
+                << "width " << width << " pixel " << i;
         }
         for (size_t c = 0; c < copiesOnFill.size(); c++) {
             std::vector<uint16_t> onFill(width * 2, 0);

@@ -82,7 +82,9 @@ TEST_P(DataPathTest, ARelativeNameIsReadFromTheFirstPlaceThatHasIt)
 {
     for (const std::string &place : GetParam().holding) {
         std::string dir = PlaceOf(place) + "/image";
-        ASSERT_EQ(0, system(("mkdir -p " + dir + " && printf " + place + " > " + dir + "/x.bmp").c_str()));
+        ASSERT_EQ(
+            0,
+            system(("mkdir -p " + dir + " && printf " + place + " > " + dir + "/x.bmp").c_str()));
     }
     Install(root + "/built");
     OFSTRUCT info = {};

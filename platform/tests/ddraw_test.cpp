@@ -1,4 +1,4 @@
-// ddraw_test.cpp -- the DirectDraw stand-in's device, primary surfaces, presenting and object lifetimes
+// ddraw_test.cpp -- the DirectDraw stand-in's device, primary surfaces, presenting, lifetimes
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -56,7 +56,8 @@ protected:
         DDBLTFX fx = {};
         fx.dwSize = sizeof fx;
         fx.dwFillColor = color;
-        ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx),
+                  DD_OK);
     }
 
     static uint16_t Shown(int x, int y)
@@ -140,7 +141,8 @@ TEST_F(DirectDrawTest, AnEightBitDisplayShowsThroughItsPalette)
     PALETTEENTRY entries[256] = {};
     entries[5] = PALETTEENTRY{0xFF, 0x80, 0x08, 0};
     IDirectDrawPalette *palette = nullptr;
-    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr), DD_OK);
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr),
+              DD_OK);
     ASSERT_EQ(primary->SetPalette(palette), DD_OK);
     Fill(back, 0x105);  // only the index byte counts
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);

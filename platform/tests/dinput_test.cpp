@@ -1,4 +1,4 @@
-// dinput_test.cpp -- the SDL-backed keyboard and mouse devices, fed synthetic input under the dummy driver
+// dinput_test.cpp -- the SDL-backed keyboard and mouse, fed synthetic input under the dummy driver
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -88,8 +88,10 @@ protected:
         TakeMouseByClick();
     }
 
+    // A click takes the mouse only with the keyboard's focus, which comes first.
     void TakeMouseByClick()
     {
+        PushFocus(true);
         PushButton(SDL_BUTTON_LEFT, true);
         PushButton(SDL_BUTTON_LEFT, false);
         ReadMouse();
@@ -193,6 +195,7 @@ TEST_F(DeviceTest, TheClickThatTakesTheMouseIsNotTheGamesAndNothingBeforeItCount
     PushFocus(false);
     PushMotion(50, 60);
     PushWheel(1, SDL_MOUSEWHEEL_NORMAL);
+    PushFocus(true);
     PushButton(SDL_BUTTON_RIGHT, true);
     DIMOUSESTATE taking = ReadMouse();
     EXPECT_EQ(0, taking.lX);
@@ -227,6 +230,56 @@ TEST_F(DeviceTest, LosingTheFocusReleasesTheButtonsAndMotionStopsCounting)
     TakeMouseByClick();
     PushMotion(30, 40);
     EXPECT_EQ(30, ReadMouse().lX);
+}
+
+// Where the window manager does not move the focus on a click, a click into the window leaves
+// the mouse free: taken, it would follow the pointer over the window that has the focus.
+TEST_F(DeviceTest, AClickWithoutTheKeyboardFocusTakesNothing)
+{
+    PushFocus(false);
+    PushButton(SDL_BUTTON_LEFT, true);
+    PushButton(SDL_BUTTON_LEFT, false);
+    PushMotion(25, 5);
+    EXPECT_EQ(0, ReadMouse().lX) << "taken by a click without the focus";
+    PushButton(SDL_BUTTON_LEFT, true);
+    EXPECT_EQ(0, ReadMouse().rgbButtons[0]);
+    PushButton(SDL_BUTTON_LEFT, false);
+    TakeMouseByClick();
+    PushMotion(25, 5);
+    EXPECT_EQ(25, ReadMouse().lX) << "the focus, then a click";
+}
+
+// A key pressed and released between two reads (a quick tap, a remote desktop, a tool that
+// sends keys) is down in the next read, and only in that one.
+TEST_F(DeviceTest, AKeyTappedBetweenTwoReadsIsDownInTheNext)
+{
+    BYTE state[256];
+    ASSERT_EQ(DI_OK, keyboard->GetDeviceState(sizeof state, state));
+    for (SDL_Scancode tapped : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_LALT, SDL_SCANCODE_A}) {
+        SDL_Event press;
+        memset(&press, 0, sizeof press);
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.scancode = tapped;
+        ASSERT_EQ(1, SDL_PushEvent(&press));
+        // The release came too; SDL's key state shows the key up.
+        ASSERT_EQ(DI_OK, keyboard->GetDeviceState(sizeof state, state));
+        int code = tapped == SDL_SCANCODE_ESCAPE ? 0x01 : tapped == SDL_SCANCODE_LALT ? 0x38 : 0x1E;
+        for (int i = 0; i < 256; i++)
+            ASSERT_EQ(i == code ? 0x80 : 0, state[i])
+                << SDL_GetScancodeName(tapped) << " byte " << i;
+        ASSERT_EQ(DI_OK, keyboard->GetDeviceState(sizeof state, state));
+        EXPECT_EQ(0, state[code]) << SDL_GetScancodeName(tapped) << " only in the next read";
+    }
+    // A press while the keyboard is not acquired is not the game's.
+    ASSERT_EQ(DI_OK, keyboard->Unacquire());
+    SDL_Event press;
+    memset(&press, 0, sizeof press);
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    ASSERT_EQ(1, SDL_PushEvent(&press));
+    ASSERT_EQ(DI_OK, keyboard->Acquire());
+    ASSERT_EQ(DI_OK, keyboard->GetDeviceState(sizeof state, state));
+    EXPECT_EQ(0, state[0x01]);
 }
 
 TEST_F(DeviceTest, CtrlF10LetsTheMouseGoAndTakesItAgain)

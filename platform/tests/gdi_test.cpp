@@ -72,7 +72,8 @@ protected:
         if (FAILED(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)))
             return pixels;
         for (int y = 0; y < H; y++) {
-            const uint16_t *row = (const uint16_t *)((const char *)desc.lpSurface + y * desc.lPitch);
+            const uint16_t *row =
+                (const uint16_t *)((const char *)desc.lpSurface + y * desc.lPitch);
             pixels.insert(pixels.end(), row, row + W);
         }
         surface->Unlock(nullptr);
@@ -147,7 +148,8 @@ TEST_F(GdiTest, AnsiTextIsReadAsCp1251)
     int differ = 0;
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++)
-            differ += drawn[y * W + x] != ((uint16_t *)((char *)black->pixels + y * black->pitch))[x];
+            differ +=
+                drawn[y * W + x] != ((uint16_t *)((char *)black->pixels + y * black->pitch))[x];
     EXPECT_EQ(differ, 0) << "pixels unlike the word drawn from UTF-8";
     SDL_FreeSurface(black);
     SDL_FreeSurface(expected);

@@ -59,7 +59,7 @@ TEST_F(LifetimeTest, ShutDownFreesEveryObjectStartUpMade)
     FreeAllSoundSlots();
     CloseSound();
     EXPECT_EQ(6, liveObjectCount) << "the performance holds its own reference to the sound";
-    EXPECT_NE(0u, SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "a device opened before any sound was played";
     UnloadAllMusic();
     CloseMusic();
     EXPECT_EQ(3, liveObjectCount);

@@ -1,4 +1,4 @@
-// present_test.cpp -- frames on the window: the exact colours, sharp enlargement at any factor, kept shape with black bars
+// present_test.cpp -- frames on the window: exact colours, sharp enlargement, shape kept by bars
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include "platform/video/lanes.h"
 #include "platform/video/present.h"
 #include "platform/video/scale.h"
+#include "platform/video/scaled_rows.h"
 #include "platform/video/video.h"
 #include "tests/support/shown_frame.h"
 #include "tests/support/test_window.h"
@@ -74,7 +75,8 @@ protected:
         frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
         for (int y = 0; y < height; y++)
             for (int x = 0; x < width; x++)
-                ((Uint16 *)((char *)frame->pixels + y * frame->pitch))[x] = white(x, y) ? 0xFFFF : 0;
+                ((Uint16 *)((char *)frame->pixels + y * frame->pitch))[x] =
+                    white(x, y) ? 0xFFFF : 0;
         return frame;
     }
 
@@ -112,7 +114,8 @@ TEST_P(ExpandTest, EveryColourToTheNearestLevel)
     GetParam().expand(all.data(), ours.data(), 1);
     auto Nearest = [](int v, int max) { return (uint32_t)((v * 255 * 2 + max) / (2 * max)); };
     for (int i = 0; i < 65536; i++) {
-        uint32_t want = Nearest(i >> 11, 31) << 16 | Nearest((i >> 5) & 63, 63) << 8 | Nearest(i & 31, 31);
+        uint32_t want =
+            Nearest(i >> 11, 31) << 16 | Nearest((i >> 5) & 63, 63) << 8 | Nearest(i & 31, 31);
         ASSERT_EQ(ours[i], want) << "5.6.5 value " << i;
     }
 }
@@ -183,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ChangedRowsTest,
     ::testing::Values(
         FrameChange{"Nothing", 70, [](std::vector<uint16_t> &, int, int) {}},
-        FrameChange{"FirstPixel", 70, [](std::vector<uint16_t> &p, int w, int) { Flip(p, w, 0, 0); }},
+        FrameChange{"FirstPixel", 70,
+                    [](std::vector<uint16_t> &p, int w, int) { Flip(p, w, 0, 0); }},
         FrameChange{"LastPixel", 70,
                     [](std::vector<uint16_t> &p, int w, int h) { Flip(p, w, w - 1, h - 1); }},
         FrameChange{"AcrossAStep", 70,
@@ -215,10 +219,116 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::vector<uint16_t> &p, int w, int) { Flip(p, w, 0, 77); }}),
     [](const ::testing::TestParamInfo<FrameChange> &info) { return std::string(info.param.name); });
 
+// The game's frame enlarged to a full screen, drawn again only where its rows changed. The
+// output must be pixel for pixel what the whole-frame scaler gives the new frame.
+struct ScreenSize {
+    const char *name;
+    int width;
+    int height;
+};
+
+struct RowChange {
+    const char *name;
+    std::vector<int> rows;
+};
+
+const int GAME_WIDTH = 1024;
+const int GAME_HEIGHT = 768;
+
+class ScaledRowsTest : public ::testing::TestWithParam<std::tuple<ScreenSize, RowChange>> {
+protected:
+    // The sharp fit of the game's frame to the screen, as the presenter places it.
+    void SetUp() override
+    {
+        const ScreenSize &screen = std::get<0>(GetParam());
+        if ((long)screen.width * GAME_HEIGHT > (long)screen.height * GAME_WIDTH) {
+            outHeight = screen.height;
+            outWidth = screen.height * GAME_WIDTH / GAME_HEIGHT;
+        } else {
+            outWidth = screen.width;
+            outHeight = screen.width * GAME_HEIGHT / GAME_WIDTH;
+        }
+        factor = (outWidth + GAME_WIDTH - 1) / GAME_WIDTH;
+    }
+
+    int outWidth = 0;
+    int outHeight = 0;
+    int factor = 0;
+};
+
+// The new frame differs from the one before in a few pixels of each changed row: at both ends
+// and in the middle.
+TEST_P(ScaledRowsTest, ChangedRowsGiveTheWholeFrameScalersPixels)
+{
+    const std::vector<int> &changedRows = std::get<1>(GetParam()).rows;
+    const int MOST = 64;
+    std::vector<uint16_t> before((size_t)GAME_WIDTH * GAME_HEIGHT);
+    for (size_t i = 0; i < before.size(); i++)
+        before[i] = (uint16_t)(i * 2654435761u >> 9);
+    std::vector<uint16_t> after = before;
+    for (int y : changedRows)
+        for (int x : {0, GAME_WIDTH / 2, GAME_WIDTH - 1})
+            after[(size_t)y * GAME_WIDTH + x] ^= 0xF81F;
+
+    ScaledRows state;
+    std::vector<uint32_t> out((size_t)outWidth * outHeight, 0x123456);
+    SDL_Rect rects[MOST];
+    int count = ScaleChangedRows(&state, before.data(), GAME_WIDTH * 2, GAME_WIDTH, GAME_HEIGHT,
+                                 factor, true, out.data(), outWidth * 4, outWidth, outHeight,
+                                 rects, MOST);
+    ASSERT_EQ(count, 1) << "a whole frame is one rectangle";
+    EXPECT_EQ(rects[0].h, outHeight);
+    std::vector<uint32_t> old = out;
+
+    count = ScaleChangedRows(&state, after.data(), GAME_WIDTH * 2, GAME_WIDTH, GAME_HEIGHT, factor,
+                             false, out.data(), outWidth * 4, outWidth, outHeight, rects, MOST);
+    EXPECT_EQ(count == 0, changedRows.empty());
+    SharpScaler whole;
+    std::vector<uint32_t> want(out.size());
+    ScaleSharp(&whole, after.data(), GAME_WIDTH * 2, GAME_WIDTH, GAME_HEIGHT, factor, want.data(),
+               outWidth * 4, outWidth, outHeight);
+    auto Row = [&](const std::vector<uint32_t> &pixels, int y) {
+        return std::vector<uint32_t>(pixels.begin() + (long)y * outWidth,
+                                     pixels.begin() + (long)(y + 1) * outWidth);
+    };
+    for (int y = 0; y < outHeight; y++) {
+        ASSERT_EQ(Row(out, y), Row(want, y)) << "output row " << y;
+        bool sent = false;
+        for (int r = 0; r < count; r++)
+            sent |= y >= rects[r].y && y < rects[r].y + rects[r].h;
+        ASSERT_TRUE(sent || Row(old, y) == Row(want, y)) << "output row " << y << " not sent";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScaledRowsTest,
+    ::testing::Combine(
+        ::testing::Values(ScreenSize{"At1280x1024", 1280, 1024}, ScreenSize{"At1920x1080", 1920, 1080},
+                          ScreenSize{"At2560x1440", 2560, 1440}),
+        ::testing::Values(
+            RowChange{"Nothing", {}}, RowChange{"TopRow", {0}},
+            RowChange{"BottomRow", {GAME_HEIGHT - 1}},
+            RowChange{"TopAndBottomRows", {0, 1, GAME_HEIGHT - 2, GAME_HEIGHT - 1}},
+            // Single rows one after another: each is blended with the unchanged row above or
+            // below it somewhere, whichever way the edges between enlarged rows fall.
+            RowChange{"RowsAcrossBandEdges", {300, 302, 304, 307, 311, 316, 322}},
+            RowChange{"ABlockOfRows", {400, 401, 402, 403, 404, 405, 406, 407, 408}},
+            RowChange{"MoreRunsThanRectangles",
+                      [] {
+                          std::vector<int> rows;
+                          for (int y = 1; y < GAME_HEIGHT; y += 5)
+                              rows.push_back(y);
+                          return rows;
+                      }()})),
+    [](const ::testing::TestParamInfo<std::tuple<ScreenSize, RowChange>> &info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
 TEST_F(PresentTest, AWholeFactorEnlargementStaysSharp)
 {
     ASSERT_TRUE(OpenPresenter(sdl, 512, 384));
-    ASSERT_TRUE(PresentFrame(MakeFrame(512, 384, [](int x, int y) { return (x + y) & 1; }), nullptr));
+    ASSERT_TRUE(
+        PresentFrame(MakeFrame(512, 384, [](int x, int y) { return (x + y) & 1; }), nullptr));
     std::vector<Uint32> screen = Screen();
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1024; x++)
@@ -233,7 +343,8 @@ TEST_F(PresentTest, AWholeFactorEnlargementStaysSharp)
 TEST_F(PresentTest, AnyOtherFactorIsSharpWithSmoothedEdgesOnly)
 {
     ASSERT_TRUE(OpenPresenter(sdl, 400, 300));
-    ASSERT_TRUE(PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x + y) & 1; }), nullptr));
+    ASSERT_TRUE(
+        PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x + y) & 1; }), nullptr));
     std::vector<Uint32> screen = Screen();
     long pure = 0;
     for (Uint32 p : screen) {
@@ -256,7 +367,8 @@ TEST_F(PresentTest, WholeFactorsOnlyLeaveBlackBorders)
 {
     SetIntegerScaling(true);
     ASSERT_TRUE(OpenPresenter(sdl, 400, 300));
-    ASSERT_TRUE(PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x / 3 + y) & 1; }), nullptr));
+    ASSERT_TRUE(
+        PresentFrame(MakeFrame(400, 300, [](int x, int y) { return (x / 3 + y) & 1; }), nullptr));
     std::vector<Uint32> screen = Screen();
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1024; x++) {
@@ -296,7 +408,8 @@ TEST_F(PresentTest, AnExposedWindowIsSentTheWholeFrameAgain)
     if (SDL_GetRenderer(sdl) != nullptr || surface == nullptr)
         GTEST_SKIP() << "frames go through a renderer here";
     ASSERT_TRUE(OpenPresenter(sdl, 1024, 768));
-    ASSERT_TRUE(PresentFrame(MakeFrame(1024, 768, [](int x, int y) { return (x ^ y) & 4; }), nullptr));
+    ASSERT_TRUE(
+        PresentFrame(MakeFrame(1024, 768, [](int x, int y) { return (x ^ y) & 4; }), nullptr));
     std::vector<Uint32> shown = Screen();
     SDL_Rect spoilt = {100, 200, 300, 2};
     SDL_FillRect(surface, &spoilt, SDL_MapRGB(surface->format, 255, 0, 0));
@@ -311,6 +424,44 @@ TEST_F(PresentTest, AnExposedWindowIsSentTheWholeFrameAgain)
     TakeMessages();
     ASSERT_TRUE(PresentFrame(frame, nullptr));
     EXPECT_EQ(Screen(), shown);
+}
+
+// Enlarged, a frame draws and sends only the output rows its changed rows reach; the window
+// shows what the whole-frame scaler gives, between its bars, and after an exposure the whole.
+TEST_F(PresentTest, AnEnlargedFrameRedrawnWhereItChangedShowsTheWholeFrameScalersPixels)
+{
+    SDL_Surface *surface = SDL_GetWindowSurface(sdl);
+    if (SDL_GetRenderer(sdl) != nullptr || surface == nullptr)
+        GTEST_SKIP() << "frames go through a renderer here";
+    // Square: 768x768, 128 columns of bars each side, enlarged three times and smoothed.
+    const int SIDE = 300, LEFT = 128;
+    ASSERT_TRUE(OpenPresenter(sdl, SIDE, SIDE));
+    ASSERT_TRUE(PresentFrame(MakeFrame(SIDE, SIDE, [](int x, int y) { return (x * 7 ^ y * 3) & 4; }),
+                             nullptr));
+    for (int y : {0, 150, 151, SIDE - 1})
+        for (int x : {0, 200, SIDE - 1})
+            ((Uint16 *)((char *)frame->pixels + y * frame->pitch))[x] ^= 0xF81F;
+    ASSERT_TRUE(PresentFrame(frame, nullptr));
+    SharpScaler scaler;
+    std::vector<uint32_t> picture(768 * 768);
+    ScaleSharp(&scaler, (const uint16_t *)frame->pixels, frame->pitch, SIDE, SIDE, 3,
+               picture.data(), 768 * 4, 768, 768);
+    std::vector<Uint32> want(1024 * 768, 0);
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 768; x++)
+            want[y * 1024 + LEFT + x] = picture[y * 768 + x];
+    EXPECT_EQ(Screen(), want);
+
+    SDL_Rect spoilt = {LEFT + 10, 20, 300, 2};
+    SDL_FillRect(surface, &spoilt, SDL_MapRGB(surface->format, 255, 0, 0));
+    SDL_Event exposed = {};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(sdl);
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    TakeMessages();
+    ASSERT_TRUE(PresentFrame(frame, nullptr));
+    EXPECT_EQ(Screen(), want);
 }
 
 TEST_F(PresentTest, RefusesASecondPresenterAndFramesOfAnotherSize)

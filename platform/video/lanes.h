@@ -11,7 +11,6 @@ typedef uint8_t Pixels8x16 __attribute__((vector_size(16)));
 // The loops are written once over the lane type and always inlined, so the 32-byte versions only
 // ever run inside a function built for AVX2 and never pass a vector across a call: the
 // compiler's warning that such a call would differ with and without AVX does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
 #define LANES_INLINE static inline __attribute__((always_inline))
 
 // Where the 32-byte loops are built, and whether this processor runs them. Elsewhere the "wide"

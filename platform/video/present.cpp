@@ -9,7 +9,7 @@
 
 #include "platform/seam.h"
 #include "platform/video/changed_rows.h"
-#include "platform/video/scale.h"
+#include "platform/video/scaled_rows.h"
 #include "platform/video/video.h"
 
 // Everything the presenter holds between frames.
@@ -39,6 +39,9 @@ struct Presenter {
     const SDL_Surface *sentSurface = nullptr;
     const void *sentPixels = nullptr;
     unsigned long sentPictureChanges = 0;
+    // Enlarged on the CPU, the same for the enlarged picture: only the output rows that the
+    // changed rows reach are drawn and sent again (SendScaledRows).
+    ScaledRows scaledRows;
 };
 
 static Presenter presenter;
@@ -97,8 +100,10 @@ bool OpenPresenter(SDL_Window *window, int width, int height)
         }
     }
     // Without a renderer the window surface must be the X server's own image, not SDL's
-    // stand-in built on a GL texture.
-    if (presenter.renderer == nullptr)
+    // stand-in built on a GL texture. Wayland has no image of its own: there the stand-in is
+    // the only window surface there is.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (presenter.renderer == nullptr && !(driver && strcmp(driver, "wayland") == 0))
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     presenter.window = window;
     presenter.frameWidth = width;
@@ -255,33 +260,21 @@ static bool DrawOnWindowSurface(const SDL_Surface *frame)
         return false;
     Uint32 format = out->format->format;
     bool eightBitChannels = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    if (eightBitChannels && out->w == presenter.frameWidth && out->h == presenter.frameHeight)
+    if (eightBitChannels && out->w == presenter.frameWidth && out->h == presenter.frameHeight) {
+        presenter.scaledRows.valid = false;
         return SendChangedRows(frame, out);
+    }
     presenter.sentValid = false;
     int factor = 1;
     SDL_Rect fit = PlaceFrame(out->w, out->h, &factor);
-    if (eightBitChannels) {
-        // The bars are drawn every time: a surface made anew after a resize holds anything.
-        SDL_Rect bars[4] = {{0, 0, out->w, fit.y},
-                            {0, fit.y + fit.h, out->w, out->h - fit.y - fit.h},
-                            {0, fit.y, fit.x, fit.h},
-                            {fit.x + fit.w, fit.y, out->w - fit.x - fit.w, fit.h}};
-        for (const SDL_Rect &bar : bars)
-            if (bar.w > 0 && bar.h > 0)
-                SDL_FillRect(out, &bar, SDL_MapRGB(out->format, 0, 0, 0));
-        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
-            return false;
-        uint32_t *at = (uint32_t *)((char *)out->pixels + (long)fit.y * out->pitch) + fit.x;
-        ScaleSharp((const uint16_t *)frame->pixels, frame->pitch, frame->w, frame->h, factor,
-                   at, out->pitch, fit.w, fit.h);
-        if (SDL_MUSTLOCK(out))
-            SDL_UnlockSurface(out);
-    } else {
-        // Some other depth: SDL's own scaled copy, less sharp but right.
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-        if (SDL_BlitScaled((SDL_Surface *)frame, nullptr, out, &fit) != 0)
-            return false;
-    }
+    if (eightBitChannels)
+        return SendScaledRows(&presenter.scaledRows, presenter.window, frame, out, fit, factor,
+                              WindowPictureChanges());
+    presenter.scaledRows.valid = false;
+    // Some other depth: SDL's own scaled copy, less sharp but right.
+    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    if (SDL_BlitScaled((SDL_Surface *)frame, nullptr, out, &fit) != 0)
+        return false;
     return SDL_UpdateWindowSurface(presenter.window) == 0;
 }
 

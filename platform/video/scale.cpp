@@ -5,49 +5,32 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 // Eight or sixteen pixels at a time. Each channel's arithmetic fits in 16 bits, which SSE2 (and
 // AVX2, twice as wide) multiplies directly; the halves are then interleaved into 32-bit pixels.
 
-// The two halves of low and high, lane by lane: low 0, high 0, low 1, high 1, ... GCC and clang
-// spell the same interleave differently.
+// The two halves of low and high, lane by lane, into first and second: low 0, high 0, low 1,
+// high 1, ... GCC and clang spell the same interleave differently. The vectors go by reference:
+// a 32-byte one passed by value would be passed differently with and without AVX.
 #if defined(__clang__)
 #define INTERLEAVE(low, high, ...) __builtin_shufflevector(low, high, __VA_ARGS__)
 #else
-#define INTERLEAVE(low, high, ...) __builtin_shuffle(low, high, decltype(low){__VA_ARGS__})
+#define INTERLEAVE(low, high, ...) __builtin_shuffle(low, high, LanesOf<decltype(low)>{__VA_ARGS__})
+template <typename Lanes> using LanesOf = std::remove_cv_t<std::remove_reference_t<Lanes>>;
 #endif
-
-LANES_INLINE Pixels16x8 FirstHalf(Pixels16x8 low, Pixels16x8 high)
+LANES_INLINE void Interleave(const Pixels16x8 &low, const Pixels16x8 &high, Pixels16x8 *first,
+                             Pixels16x8 *second)
 {
-    return INTERLEAVE(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
+    *first = INTERLEAVE(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
+    *second = INTERLEAVE(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
 }
-LANES_INLINE Pixels16x8 SecondHalf(Pixels16x8 low, Pixels16x8 high)
+LANES_INLINE void Interleave(const Pixels16x16 &low, const Pixels16x16 &high, Pixels16x16 *first,
+                             Pixels16x16 *second)
 {
-    return INTERLEAVE(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
-}
-LANES_INLINE Pixels16x16 FirstHalf(Pixels16x16 low, Pixels16x16 high)
-{
-    return INTERLEAVE(low, high, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-}
-LANES_INLINE Pixels16x16 SecondHalf(Pixels16x16 low, Pixels16x16 high)
-{
-    return INTERLEAVE(low, high, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-}
-
-// Each channel becomes round(v * 255 / max), as a GPU sampling a 5.6.5 texture gives it: full
-// white stays full white. (SDL's own converter goes through truncating byte tables and turns
-// the brightest green into 254.) The multiply-and-shift forms are exact for every value.
-template <typename Lanes> LANES_INLINE Lanes Red(Lanes p)
-{
-    return (((p >> 11) & 31) * 527 + 23) >> 6;
-}
-
-template <typename Lanes> LANES_INLINE Lanes GreenBlue(Lanes p)
-{
-    Lanes green = (((p >> 5) & 63) * 259 + 33) >> 6;
-    Lanes blue = ((p & 31) * 527 + 23) >> 6;
-    return (Lanes)((green << 8) | blue);
+    *first = INTERLEAVE(low, high, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    *second = INTERLEAVE(low, high, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
 }
 
 static inline uint32_t ExpandOne(uint16_t p)
@@ -58,6 +41,9 @@ static inline uint32_t ExpandOne(uint16_t p)
     return red << 16 | green << 8 | blue;
 }
 
+// Each channel becomes round(v * 255 / max), as a GPU sampling a 5.6.5 texture gives it: full
+// white stays full white. (SDL's own converter goes through truncating byte tables and turns
+// the brightest green into 254.) The multiply-and-shift forms are exact for every value.
 template <typename Lanes>
 LANES_INLINE void ExpandLanes(const uint16_t *source, uint32_t *dest, int count)
 {
@@ -66,10 +52,13 @@ LANES_INLINE void ExpandLanes(const uint16_t *source, uint32_t *dest, int count)
     for (; i + PER <= count; i += PER) {
         Lanes in;
         memcpy(&in, source + i, sizeof in);
-        Lanes low = GreenBlue(in);
-        Lanes high = Red(in);
-        Lanes first = FirstHalf(low, high);
-        Lanes second = SecondHalf(low, high);
+        Lanes red = (((in >> 11) & 31) * 527 + 23) >> 6;
+        Lanes green = (((in >> 5) & 63) * 259 + 33) >> 6;
+        Lanes blue = ((in & 31) * 527 + 23) >> 6;
+        Lanes greenBlue = (Lanes)((green << 8) | blue);
+        Lanes first;
+        Lanes second;
+        Interleave(greenBlue, red, &first, &second);
         memcpy(dest + i, &first, sizeof first);
         memcpy(dest + i + PER / 2, &second, sizeof second);
     }
@@ -93,7 +82,7 @@ WIDE_LANES void Expand565Wide(const uint16_t *source, uint32_t *dest, int count)
 
 // Without a GPU this expansion is most of showing a frame, and the processor's arithmetic
 // rather than its memory is what holds it back: sixteen lanes where the processor has them
-// take half the time of eight.
+// do twice the work of eight in each step.
 void Expand565(const uint16_t *source, uint32_t *dest, int count)
 {
     if (RunsWideLanes())
@@ -104,16 +93,9 @@ void Expand565(const uint16_t *source, uint32_t *dest, int count)
 
 namespace {
 
-// For each output column (or row): the two frame pixels it lies between and how far towards
-// the second, out of 256. The sampling is a GPU's bilinear one over the frame enlarged factor
-// times: only outputs that straddle an edge between enlarged pixels get a blend.
-struct Taps {
-    std::vector<int> first;
-    std::vector<int> second;
-    std::vector<uint32_t> weight;
-};
-
-void PlanTaps(int size, int factor, int outSize, Taps *taps)
+// The sampling is a GPU's bilinear one over the frame enlarged factor times: only outputs that
+// straddle an edge between enlarged pixels get a blend.
+void PlanTaps(int size, int factor, int outSize, SharpTaps *taps)
 {
     taps->first.resize(outSize);
     taps->second.resize(outSize);
@@ -144,7 +126,8 @@ void PlanTaps(int size, int factor, int outSize, Taps *taps)
 inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight)
 {
     uint32_t keep = 256 - weight;
-    uint32_t redBlue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight + 0x800080) >> 8) & 0xFF00FF;
+    uint32_t redBlue =
+        (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight + 0x800080) >> 8) & 0xFF00FF;
     uint32_t green = (((a & 0xFF00) * keep + (b & 0xFF00) * weight + 0x8000) >> 8) & 0xFF00;
     return redBlue | green;
 }
@@ -154,7 +137,7 @@ typedef uint8_t Bytes8 __attribute__((vector_size(8)));
 // One frame row, expanded and spread across the output's width, two columns at a time in 16-bit
 // lanes. Blending with weight 0 gives the first pixel back exactly, so every column blends: no
 // branch to mispredict.
-void SpreadRow(const uint32_t *expanded, const Taps &columns, uint32_t *out, int outWidth)
+void SpreadRow(const uint32_t *expanded, const SharpTaps &columns, uint32_t *out, int outWidth)
 {
     const int *first = columns.first.data();
     const int *second = columns.second.data();
@@ -206,27 +189,32 @@ void BlendRows(const uint32_t *top, const uint32_t *bottom, uint32_t weight, uin
 
 } // namespace
 
-void ScaleSharp(const uint16_t *source, long sourcePitch, int width, int height, int factor,
-                uint32_t *dest, long destPitch, int outWidth, int outHeight)
+bool PlanSharp(SharpScaler *scaler, int width, int height, int factor, int outWidth,
+               int outHeight)
 {
     if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0 || factor < 1)
-        return;
-    // The frame at its own size needs no more than the expansion, row by row.
-    if (outWidth == width && outHeight == height) {
-        for (int y = 0; y < height; y++)
-            Expand565((const uint16_t *)((const char *)source + y * sourcePitch),
-                      (uint32_t *)((char *)dest + y * destPitch), width);
-        return;
-    }
-    static Taps columns;
-    static Taps rows;
-    static std::vector<uint32_t> expanded;
-    static std::vector<uint32_t> spread[2];
-    PlanTaps(width, factor, outWidth, &columns);
-    PlanTaps(height, factor, outHeight, &rows);
-    expanded.resize(width);
-    spread[0].resize(outWidth);
-    spread[1].resize(outWidth);
+        return false;
+    if (scaler->width == width && scaler->height == height && scaler->factor == factor &&
+        scaler->outWidth == outWidth && scaler->outHeight == outHeight)
+        return true;
+    PlanTaps(width, factor, outWidth, &scaler->columns);
+    PlanTaps(height, factor, outHeight, &scaler->rows);
+    scaler->expanded.resize(width);
+    scaler->spread[0].resize(outWidth);
+    scaler->spread[1].resize(outWidth);
+    scaler->width = width;
+    scaler->height = height;
+    scaler->factor = factor;
+    scaler->outWidth = outWidth;
+    scaler->outHeight = outHeight;
+    return true;
+}
+
+void ScaleSharpRows(SharpScaler *scaler, const uint16_t *source, long sourcePitch, uint32_t *dest,
+                    long destPitch, int first, int end)
+{
+    const SharpTaps &rows = scaler->rows;
+    int outWidth = scaler->outWidth;
     // Each frame row is spread once, however many output rows use it; the two kept are the
     // last two asked for.
     int spreadRow[2] = {-1, -1};
@@ -235,18 +223,18 @@ void ScaleSharp(const uint16_t *source, long sourcePitch, int width, int height,
         for (int i = 0; i < 2; i++) {
             if (spreadRow[i] == row) {
                 older = i ^ 1;
-                return spread[i].data();
+                return scaler->spread[i].data();
             }
         }
         int slot = older;
         older ^= 1;
-        Expand565((const uint16_t *)((const char *)source + row * sourcePitch), expanded.data(),
-                  width);
-        SpreadRow(expanded.data(), columns, spread[slot].data(), outWidth);
+        Expand565((const uint16_t *)((const char *)source + row * sourcePitch),
+                  scaler->expanded.data(), scaler->width);
+        SpreadRow(scaler->expanded.data(), scaler->columns, scaler->spread[slot].data(), outWidth);
         spreadRow[slot] = row;
-        return spread[slot].data();
+        return scaler->spread[slot].data();
     };
-    for (int y = 0; y < outHeight; y++) {
+    for (int y = first; y < end; y++) {
         uint32_t *out = (uint32_t *)((char *)dest + y * destPitch);
         uint32_t weight = rows.weight[y];
         const uint32_t *top = SpreadOf(rows.first[y]);
@@ -258,4 +246,21 @@ void ScaleSharp(const uint16_t *source, long sourcePitch, int width, int height,
         const uint32_t *bottom = SpreadOf(rows.second[y]);
         BlendRows(top, bottom, weight, out, outWidth);
     }
+}
+
+void ScaleSharp(SharpScaler *scaler, const uint16_t *source, long sourcePitch, int width,
+                int height, int factor, uint32_t *dest, long destPitch, int outWidth,
+                int outHeight)
+{
+    if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0 || factor < 1)
+        return;
+    // The frame at its own size needs no more than the expansion, row by row.
+    if (outWidth == width && outHeight == height) {
+        for (int y = 0; y < height; y++)
+            Expand565((const uint16_t *)((const char *)source + y * sourcePitch),
+                      (uint32_t *)((char *)dest + y * destPitch), width);
+        return;
+    }
+    PlanSharp(scaler, width, height, factor, outWidth, outHeight);
+    ScaleSharpRows(scaler, source, sourcePitch, dest, destPitch, 0, outHeight);
 }

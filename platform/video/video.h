@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/host.h"
+
 struct SDL_Window;
 
 // From the host table, once at start-up, for everything that shows frames.
@@ -24,6 +26,10 @@ struct VideoSettings {
                            int pitch) = nullptr;
     // What finishes the run's files when the display goes away mid-run.
     void (*displayLost)(void) = nullptr;
+    // The window's size and place as a window, kept from the last game, and who is told, as
+    // the window goes, how it was left.
+    WindowPlace window;
+    void (*windowLeft)(bool windowed, const WindowPlace *place) = nullptr;
 };
 void ConfigureVideo(const VideoSettings &settings);
 const VideoSettings &VideoConfig(void);

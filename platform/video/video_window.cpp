@@ -1,6 +1,7 @@
 // video_window.cpp -- the program's one SDL window: made, placed, covering the desktop or framed
 #include <SDL.h>
 
+#include "platform/host.h"
 #include "platform/video/video.h"
 
 namespace {
@@ -16,6 +17,15 @@ bool retired = false;
 // The window's own size, as the program made it.
 int madeWidth = 0;
 int madeHeight = 0;
+// A place asked for when the window is made is where the window manager puts its frame, and
+// SDL goes on reporting that place until the window is moved; after a move it reports the
+// inside's. The place kept between games is the frame's, so that the window comes back where it
+// was left: madeAt is where SDL said the window was when made.
+SDL_Point madeAt = {0, 0};
+// The frame's place before the window last covered the desktop.
+SDL_Point frameBeforeCover = {0, 0};
+// Whether the window has said how it was left.
+bool leftTold = false;
 // Counts what may have lost or replaced the picture in the window (see WindowPictureChanges).
 unsigned long pictureChanges = 0;
 
@@ -28,6 +38,43 @@ bool Covers(SDL_Window *sdl)
            SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+// Where the window's frame stands (see madeAt).
+SDL_Point FramePlace(SDL_Window *sdl)
+{
+    SDL_Point at = {0, 0};
+    SDL_GetWindowPosition(sdl, &at.x, &at.y);
+    int top = 0, left = 0;
+    bool moved = at.x != madeAt.x || at.y != madeAt.y;
+    if (moved && SDL_GetWindowBordersSize(sdl, &top, &left, nullptr, nullptr) == 0) {
+        at.x -= left;
+        at.y -= top;
+    }
+    return at;
+}
+
+// Says how the window is left: covering the desktop or not, and its size and place the last
+// time it was a window (those it was given, if it never was one).
+void TellWindowLeft()
+{
+    void (*told)(bool, const WindowPlace *) = VideoConfig().windowLeft;
+    if (!told || leftTold || window == nullptr)
+        return;
+    leftTold = true;
+    bool windowed = !Covers(window);
+    WindowPlace place = VideoConfig().window;
+    if (windowed) {
+        SDL_GetWindowSize(window, &place.width, &place.height);
+        SDL_Point frame = FramePlace(window);
+        place.x = frame.x;
+        place.y = frame.y;
+        place.placed = true;
+    } else if (placeKnown && beenAWindow) {
+        place = WindowPlace{placeBeforeCover.w, placeBeforeCover.h, true, frameBeforeCover.x,
+                            frameBeforeCover.y};
+    }
+    told(windowed, &place);
+}
+
 } // namespace
 
 SDL_Window *MakeVideoWindow(const char *title, int x, int y, int width, int height, bool shown)
@@ -38,17 +85,28 @@ SDL_Window *MakeVideoWindow(const char *title, int x, int y, int width, int heig
     // desktop at once starts without a frame, so that none shows before it does.
     Uint32 flags = SDL_WINDOW_RESIZABLE | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     bool windowed = VideoConfig().windowed;
-    if (!windowed)
+    // As a window it takes the size and place it was left at last time, when they are known.
+    const WindowPlace &kept = VideoConfig().window;
+    bool sized = kept.width >= SMALLEST_SIDE && kept.height >= SMALLEST_SIDE;
+    madeWidth = sized ? kept.width : width;
+    madeHeight = sized ? kept.height : height;
+    placeBeforeCover = SDL_Rect{kept.x, kept.y, madeWidth, madeHeight};
+    frameBeforeCover = SDL_Point{kept.x, kept.y};
+    placeKnown = sized && kept.placed;
+    if (!windowed) {
         flags |= SDL_WINDOW_BORDERLESS;
-    else
-        x = y = SDL_WINDOWPOS_CENTERED;
+    } else {
+        x = placeKnown ? kept.x : SDL_WINDOWPOS_CENTERED;
+        y = placeKnown ? kept.y : SDL_WINDOWPOS_CENTERED;
+        width = madeWidth;
+        height = madeHeight;
+    }
     window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (window == nullptr)
         return nullptr;
     SDL_SetWindowMinimumSize(window, SMALLEST_SIDE, SMALLEST_SIDE);
-    madeWidth = width;
-    madeHeight = height;
-    placeKnown = false;
+    SDL_GetWindowPosition(window, &madeAt.x, &madeAt.y);
+    leftTold = false;
     beenAWindow = windowed;
     retired = false;
     // Nobody sees the icon of a window that is never shown.
@@ -64,6 +122,7 @@ SDL_Window *VideoWindow(void)
 
 void HideVideoWindow(void)
 {
+    TellWindowLeft();
     if (window != nullptr)
         SDL_HideWindow(window);
     retired = true;
@@ -77,6 +136,8 @@ void EndFullScreen(void)
 
 void DestroyVideoWindow(void)
 {
+    // A program may end without destroying its window.
+    TellWindowLeft();
     if (window != nullptr)
         SDL_DestroyWindow(window);
     window = nullptr;
@@ -121,6 +182,7 @@ bool CoverDesktop(bool cover)
     if (cover && !Covers(window) && beenAWindow) {
         SDL_GetWindowPosition(window, &placeBeforeCover.x, &placeBeforeCover.y);
         SDL_GetWindowSize(window, &placeBeforeCover.w, &placeBeforeCover.h);
+        frameBeforeCover = FramePlace(window);
         placeKnown = true;
     }
     // The window is also sized by hand, and without its frame: without a window manager the

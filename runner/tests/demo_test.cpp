@@ -1,4 +1,4 @@
-// demo_test.cpp -- demo files: parsing and its errors, the virtual clock, replayed and recorded input
+// demo_test.cpp -- demo files: parsing and its errors, the virtual clock, replayed, recorded input
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -129,14 +129,21 @@ std::string Repeated(const std::string &word, int times)
 
 INSTANTIATE_TEST_SUITE_P(Table, BadDemoTest, testing::Values(
     BadDemo{"Empty", "", "bad.dem:0: empty"},
-    BadDemo{"OtherVersion", "zaf-demo 2\nstart-tick 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"NewerFormat", "zaf-demo 2\nstart-tick 1\n",
+            "bad.dem:1: made by a newer zaf (format 2); this one reads format 1"},
+    BadDemo{"MuchNewerFormat", "# c\nzaf-demo 31\n", "bad.dem:2: made by a newer zaf (format 31)"},
+    BadDemo{"FormatZero", "zaf-demo 0\nstart-tick 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"FormatSigned", "zaf-demo +2\nstart-tick 1\n", "bad.dem:1: not a demo"},
+    BadDemo{"FormatHuge", "zaf-demo 99999999999\n", "bad.dem:1: not a demo"},
+    BadDemo{"FormatWithThirdWord", "zaf-demo 2 x\n", "bad.dem:1: not a demo"},
     BadDemo{"HeaderInCapitals", "ZAF-DEMO 1\n", "bad.dem:1: not a demo"},
     BadDemo{"NoStartTick", "zaf-demo 1\n", "no start-tick"},
     BadDemo{"NegativeStartTick", "zaf-demo 1\nstart-tick -1\n", "bad.dem:2: expected 'start-tick'"},
     BadDemo{"StartTickPast32Bits", "zaf-demo 1\nstart-tick 4294967296\n", "bad.dem:2:"},
     BadDemo{"StartTickTwoNumbers", "zaf-demo 1\nstart-tick 12 13\n", "bad.dem:2:"},
     BadDemo{"ThreeWordFrame", HEAD + "0 0 0\n", "bad.dem:3: a frame needs"},
-    BadDemo{"MotionPast32Bits", HEAD + "# c\n\n2147483648 0 0 0\n", "bad.dem:5: motion '2147483648'"},
+    BadDemo{"MotionPast32Bits", HEAD + "# c\n\n2147483648 0 0 0\n",
+            "bad.dem:5: motion '2147483648'"},
     BadDemo{"MotionNotWhole", HEAD + "0 1.5 0 0\n", "bad.dem:3: motion '1.5'"},
     BadDemo{"ButtonsPast15", HEAD + "0 0 0 16\n", "bad.dem:3: buttons '16'"},
     BadDemo{"KeyOneDigit", HEAD + "0 0 0 1 1\n", "bad.dem:3: key '1'"},
@@ -144,11 +151,15 @@ INSTANTIATE_TEST_SUITE_P(Table, BadDemoTest, testing::Values(
     BadDemo{"KeyZero", HEAD + "0 0 0 1 00\n", "bad.dem:3: key '00'"},
     BadDemo{"KeyThreeDigits", HEAD + "0 0 0 1 100\n", "bad.dem:3: key '100'"},
     BadDemo{"BadLineBeforeTheLast", HEAD + "0 0 0 1 00\n0 0 0 0\n", "bad.dem:3: key '00'"},
-    BadDemo{"LineTooLong", HEAD + "0 0 0 0" + Repeated(" ", 2000) + "\n", "bad.dem:3: line too long"},
+    BadDemo{"LineTooLong", HEAD + "0 0 0 0" + Repeated(" ", 2000) + "\n",
+            "bad.dem:3: line too long"},
     BadDemo{"LastLineTooLong", HEAD + Repeated("a ", 100000), "bad.dem:3: line too long"},
-    BadDemo{"MoreWordsThanKeys", HEAD + "0 0 0 0" + Repeated(" 01", 256) + "\n", "bad.dem:3: a frame has at most 255 keys"},
-    BadDemo{"LongWordIsCut", HEAD + "0 " + Repeated("9", 900) + " 0 0\n", "bad.dem:3: motion '9999999999999999999999999999999999999999...'"},
-    BadDemo{"EscapeSequenceIsShownEscaped", HEAD + "0 \x1b]2;owned\x07 0 0\n", "motion '\\x1B]2;owned\\x07'"}),
+    BadDemo{"MoreWordsThanKeys", HEAD + "0 0 0 0" + Repeated(" 01", 256) + "\n",
+            "bad.dem:3: a frame has at most 255 keys"},
+    BadDemo{"LongWordIsCut", HEAD + "0 " + Repeated("9", 900) + " 0 0\n",
+            "bad.dem:3: motion '9999999999999999999999999999999999999999...'"},
+    BadDemo{"EscapeSequenceIsShownEscaped", HEAD + "0 \x1b]2;owned\x07 0 0\n",
+            "motion '\\x1B]2;owned\\x07'"}),
     [](const testing::TestParamInfo<BadDemo> &info) { return std::string(info.param.name); });
 
 // A run killed while it wrote leaves its last line cut; that line goes with a warning naming it,
@@ -227,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DemoFileKindTest, testing::Values(
     NotADemo{"FifoWithNoWriter", "/fifo.dem", ": not a regular file"},
     NotADemo{"EndlessDevice", "/dev/zero", ": not a regular file"},
     NotADemo{"LargerThanADemoCanBe", "/huge.dem", ": too large for a demo"},
-    NotADemo{"OneHugeLine", "/one-line.dem", ":1: line too long (a demo's lines are under 1024 bytes)"}),
+    NotADemo{"OneHugeLine", "/one-line.dem",
+             ":1: line too long (a demo's lines are under 1024 bytes)"}),
     [](const testing::TestParamInfo<NotADemo> &info) { return std::string(info.param.name); });
 
 TEST(DemoRead, AFileReadsWithItsCutLastLineDroppedAndNamed)
@@ -244,7 +256,8 @@ TEST(DemoRead, AFileReadsWithItsCutLastLineDroppedAndNamed)
     unlink(path);
     ASSERT_EQ(2u, DemoLength(read));
     EXPECT_EQ("-4 5 0 0 01 FF", FormatDemoFrame(DemoFrameAt(read, 1)));
-    EXPECT_EQ(std::string(path) + ":7: the last line is cut short (no newline at its end); it is dropped",
+    EXPECT_EQ(std::string(path) +
+                  ":7: the last line is cut short (no newline at its end); it is dropped",
               read.warning);
     EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(read, 0)));
 }

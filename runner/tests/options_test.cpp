@@ -25,9 +25,12 @@ TEST(Options, NoOptionPlaysAsBefore)
     RunOptions options;
     std::string error;
     ASSERT_EQ(OPTIONS_RUN, Parse({}, &options, &error));
+    // Neither of a pair: the settings file decides.
     EXPECT_FALSE(options.windowed);
+    EXPECT_FALSE(options.fullScreen);
     EXPECT_FALSE(options.headless);
-    EXPECT_FALSE(options.integer) << "sharp scaling unless whole factors are asked for";
+    EXPECT_FALSE(options.integer);
+    EXPECT_FALSE(options.sharp);
     EXPECT_TRUE(options.recordPath.empty());
     EXPECT_TRUE(options.replayPath.empty());
     EXPECT_TRUE(options.shots.empty());
@@ -52,6 +55,11 @@ TEST(Options, EveryOptionTogether)
     EXPECT_EQ("a.bmp", options.shots[0].path);
     EXPECT_EQ(12, options.shots[1].present);
     EXPECT_EQ("b.bmp", options.shots[1].path);
+    ASSERT_EQ(OPTIONS_RUN, Parse({"--fullscreen", "--sharp"}, &options, &error)) << error;
+    EXPECT_TRUE(options.fullScreen);
+    EXPECT_TRUE(options.sharp);
+    EXPECT_FALSE(options.windowed);
+    EXPECT_FALSE(options.integer);
 }
 
 TEST(Options, HelpAndVersionPrintAndEnd)
@@ -61,7 +69,8 @@ TEST(Options, HelpAndVersionPrintAndEnd)
     EXPECT_EQ(OPTIONS_DONE, Parse({"--help"}, &options, &error, &out));
     EXPECT_NE(std::string::npos, out.find("--screenshot N FILE"));
     // How to play, for someone who has never seen the game.
-    for (const char *words : {"mouse", "left button", "Escape", "left Alt", "F11", "F12", "Ctrl+F10"})
+    for (const char *words : {"mouse", "left button", "Escape", "left Alt", "Alt+Tab", "F11",
+                              "F12", "Ctrl+F10", "~/.config/zaf/zaf.conf"})
         EXPECT_NE(std::string::npos, out.find(words)) << words;
     EXPECT_EQ(OPTIONS_DONE, Parse({"--version"}, &options, &error, &out));
     EXPECT_EQ("zaf 1.0\n", out);
@@ -93,7 +102,9 @@ TEST_P(BadOptions, AreRefusedWithAReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadOptions, testing::Values(
-    BadCase{"UnknownLongOption", {"--fullscreen"}, "unknown option '--fullscreen'"},
+    BadCase{"UnknownLongOption", {"--full-screen"}, "unknown option '--full-screen'"},
+    BadCase{"WindowAndFullScreen", {"--window", "--fullscreen"}, "opposite things"},
+    BadCase{"IntegerAndSharp", {"--sharp", "--integer"}, "opposite things"},
     BadCase{"WordWithoutDashes", {"window"}, "unknown option 'window'"},
     BadCase{"RecordWithoutFile", {"--record"}, "--record needs a file name"},
     BadCase{"ReplayWithEmptyFile", {"--replay", ""}, "--replay needs a file name"},

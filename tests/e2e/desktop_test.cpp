@@ -70,7 +70,26 @@ protected:
         demoPath = dir + "/seen.dem";
     }
 
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+    void TearDown() override
+    {
+        KeepSettingsBetweenRuns(false);
+        std::system(("rm -rf " + dir).c_str());
+    }
+
+    // Waits for the program's window to be shown; its place, with its id in windowId. Empty
+    // when it never came.
+    Geometry WaitForWindow(Game &game)
+    {
+        for (int i = 0; i < 100 && game.Running(); i++) {
+            SleepMs(100);
+            windowId = CommandOutput(
+                server, "xdotool search --onlyvisible --name '^ZAF$' 2>/dev/null | tail -n 1");
+            Geometry g = windowId.empty() ? Geometry() : WindowGeometry(windowId);
+            if (g.width > 0)
+                return g;
+        }
+        return Geometry();
+    }
 
     // Waits for the program's window and its first pictures; the window's place, its id in
     // windowId. An empty geometry when they never came. The window is looked for again each
@@ -217,6 +236,49 @@ TEST_F(DesktopTest, AWindowTakesTheMouseOnAClickAndLetsItGoWithTheFocus)
         ASSERT_EQ(0, seen.buttons) << "the click that took the mouse is not the game's";
 }
 
+// Where the focus stays with another window, a click into the game's window leaves the mouse
+// free: taken, it would follow the pointer over the focused window, and Ctrl+F10 would go there.
+TEST_F(DesktopTest, AClickWithoutTheFocusTakesNothing)
+{
+    Game game(&server, {"--window", "--record", demoPath});
+    Geometry g = Start(game);
+    ASSERT_GT(g.width, 0);
+    Run(PointerTo(g, 300, 300) + " sleep 0.3");
+    Run("xdotool windowfocus --sync " + logo + " sleep 0.3 click 1 sleep 0.3"
+        " mousemove_relative -- 100 50 sleep 0.4");
+    EXPECT_GT(CursorAt(Screenshot(server), g, 512, 384), 0.9) << "taken without the focus";
+    long pressed = 0;
+    for (const Seen &seen : EndAndReadDemo(game))
+        pressed += seen.buttons;
+    EXPECT_EQ(0, pressed) << "a button reached the game";
+}
+
+// The settings file keeps the window as it was left: the next start, without options, comes
+// back as a window at that size and place.
+TEST_F(DesktopTest, AWindowResizedAndLeftComesBackAtThatSizeAndPlace)
+{
+    KeepSettingsBetweenRuns(true);
+    Geometry left;
+    {
+        Game game(&server, {"--window"});
+        ASSERT_GT(Start(game).width, 0);
+        Run("xdotool windowsize --sync " + windowId + " 800 600 windowmove --sync " + windowId +
+            " 200 150 sleep 0.5");
+        left = WindowGeometry(windowId);
+        ASSERT_EQ(800, left.width);
+        ASSERT_EQ(600, left.height);
+        game.Signal(SIGTERM);
+        ASSERT_EQ(0, game.WaitExit(3000)) << game.Stderr();
+        EXPECT_EQ("", game.Stderr());
+    }
+    Game again(&server, {});
+    Geometry back = WaitForWindow(again);
+    SleepMs(500);
+    back = WindowGeometry(windowId);
+    EXPECT_EQ(left, back) << "left at " << left << ", back at " << back;
+    EXPECT_EQ("", again.Stderr());
+}
+
 // The picture keeps its shape in a window of another: black bars fill the rest.
 TEST_F(DesktopTest, AResizedWindowKeepsThePicturesShapeBetweenBlackBars)
 {
@@ -300,7 +362,8 @@ TEST_F(DesktopTest, TheWindowCarriesTheIconWhenThereIsOne)
         game.Signal(SIGTERM);
         EXPECT_EQ(0, game.WaitExit(3000)) << c.name;
         if (*c.said)
-            EXPECT_NE(std::string::npos, game.Stderr().find(c.said)) << c.name << ": " << game.Stderr();
+            EXPECT_NE(std::string::npos, game.Stderr().find(c.said))
+                << c.name << ": " << game.Stderr();
         else
             EXPECT_EQ("", game.Stderr()) << c.name << ": no word about the icon";
     }

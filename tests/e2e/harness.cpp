@@ -31,9 +31,31 @@ std::string SourceDir()
     return dir ? dir : ".";
 }
 
-static pid_t Spawn(const std::vector<std::string> &args, const std::string &display,
-                   const std::string &errPath, const std::string &cwd = "")
+static bool keepSettings = false;
+
+// The test process's own settings folder, so that no run reads the user's settings or leaves
+// its own for the next; removed when the process ends.
+const std::string &ConfigHome()
 {
+    static std::string folder;
+    if (folder.empty()) {
+        char name[] = "/tmp/zaf-e2e-config-XXXXXX";
+        folder = mkdtemp(name) ? name : "/nonexistent";
+        std::atexit([] { std::system(("rm -rf " + folder).c_str()); });
+    }
+    return folder;
+}
+
+void KeepSettingsBetweenRuns(bool keep)
+{
+    keepSettings = keep;
+}
+
+static pid_t Spawn(const std::vector<std::string> &args, const std::string &display,
+                   const std::string &errPath, const std::string &cwd = "",
+                   const std::vector<std::string> &env = {})
+{
+    const std::string &configHome = ConfigHome();
     pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -46,6 +68,11 @@ static pid_t Spawn(const std::vector<std::string> &args, const std::string &disp
         _exit(126);
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    for (const std::string &setting : env) {
+        size_t eq = setting.find('=');
+        setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+    }
     int devnull = open("/dev/null", O_RDWR);
     dup2(devnull, 0);
     dup2(devnull, 1);
@@ -114,7 +141,8 @@ XServer::XServer(const char *screen)
         display = ":" + number;
         // Listening is not the whole start: wait until a client is served.
         for (int i = 0; i < 100; i++) {
-            if (RunCommand(*this, "xdpyinfo >/dev/null 2>&1 || xdotool getmouselocation >/dev/null 2>&1") == 0)
+            if (RunCommand(*this, "xdpyinfo >/dev/null 2>&1 || "
+                                  "xdotool getmouselocation >/dev/null 2>&1") == 0)
                 return;
             SleepMs(50);
         }
@@ -135,16 +163,21 @@ XServer::~XServer()
     }
 }
 
-Game::Game(const XServer *server, const std::vector<std::string> &args, const std::string &cwd)
+Game::Game(const XServer *server, const std::vector<std::string> &args, const std::string &cwd,
+           const std::vector<std::string> &env)
 {
     char path[] = "/tmp/zaf-e2e-stderr-XXXXXX";
     int fd = mkstemp(path);
     if (fd >= 0)
         close(fd);
     errPath = path;
+    // Each start from the defaults, unless the test follows the settings from run to run.
+    if (!keepSettings)
+        unlink((ConfigHome() + "/zaf/zaf.conf").c_str());
     std::vector<std::string> argv = {ZAF_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid = Spawn(argv, server ? server->Display() : "", errPath, cwd.empty() ? SourceDir() : cwd);
+    pid = Spawn(argv, server ? server->Display() : "", errPath, cwd.empty() ? SourceDir() : cwd,
+                env);
 }
 
 Game::~Game()
@@ -258,7 +291,8 @@ Picture ReadPicture(const std::string &path)
 {
     Picture picture;
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
         return picture;
     uint32_t offset = Le32(&bytes[10]);
@@ -303,7 +337,8 @@ void SavePicture(const Picture &picture, const std::string &path)
 {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-    out.write(reinterpret_cast<const char *>(picture.rgb.data()), (std::streamsize)picture.rgb.size());
+    out.write(reinterpret_cast<const char *>(picture.rgb.data()),
+              (std::streamsize)picture.rgb.size());
 }
 
 bool Near(const uint8_t *a, const uint8_t *b, int tol)

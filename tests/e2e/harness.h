@@ -34,7 +34,9 @@ private:
 class Game {
 public:
     // With no server the program runs with no DISPLAY at all; cwd defaults to the source folder.
-    Game(const XServer *server, const std::vector<std::string> &args, const std::string &cwd = "");
+    // env: NAME=value settings added to the program's environment.
+    Game(const XServer *server, const std::vector<std::string> &args, const std::string &cwd = "",
+         const std::vector<std::string> &env = {});
     ~Game();
     bool Running();
     void Signal(int signal);
@@ -58,6 +60,12 @@ public:
 private:
     pid_t pid = -1;
 };
+
+// The settings folder every program started here is given as $XDG_CONFIG_HOME; each Game
+// starts without a settings file unless KeepSettingsBetweenRuns(true) (a test that sets it
+// sets it back).
+const std::string &ConfigHome();
+void KeepSettingsBetweenRuns(bool keep);
 
 // Runs a shell command with DISPLAY set; its exit status.
 int RunCommand(const XServer &server, const std::string &command);

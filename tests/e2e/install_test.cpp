@@ -69,7 +69,8 @@ protected:
 
     // Runs the installed game headless from the other folder with a clean environment but for
     // env; its stderr goes into *said. The program's own HOME keeps the user's data out.
-    int RunInstalled(const std::string &env, const std::vector<std::string> &args, std::string *said)
+    int RunInstalled(const std::string &env, const std::vector<std::string> &args,
+                     std::string *said)
     {
         std::string command = "cd " + elsewhere + " && env -i PATH=/usr/bin:/bin HOME=" + root +
                               " SDL_AUDIODRIVER=dummy " + env + " " + prefix + "/bin/zaf";
@@ -91,13 +92,19 @@ TEST_F(InstallTest, PutsEverythingUnderThePrefixAndUnderDestDir)
         struct stat about = {};
         EXPECT_EQ(0, stat((prefix + "/" + file).c_str(), &about)) << file;
     }
+    // A launcher's PATH may not hold the prefix's bin/: the menu entry names the program fully.
+    std::string entry = ReadText(prefix + "/share/applications/zaf.desktop");
+    EXPECT_NE(std::string::npos, entry.find("\nExec=" + prefix + "/bin/zaf\n")) << entry;
     // With DESTDIR the same files land beneath it and nothing is written outside it.
     std::string staged = root + "/staged";
     ASSERT_EQ(0, Install("DESTDIR=" + staged, "/opt/zaf-test")) << ReadText(root + "/install.log");
     for (const char *file : INSTALLED)
         EXPECT_EQ(0, access((staged + "/opt/zaf-test/" + file).c_str(), F_OK)) << file;
+    EXPECT_NE(std::string::npos, ReadText(staged + "/opt/zaf-test/share/applications/zaf.desktop")
+                                     .find("\nExec=/opt/zaf-test/bin/zaf\n"));
     EXPECT_NE(0, access("/opt/zaf-test", F_OK));
-    FILE *found = popen(("cd " + staged + " && find . -type f | grep -v '^./opt/zaf-test/'").c_str(), "r");
+    FILE *found =
+        popen(("cd " + staged + " && find . -type f | grep -v '^./opt/zaf-test/'").c_str(), "r");
     char line[512] = "";
     EXPECT_EQ(nullptr, fgets(line, sizeof line, found)) << "outside the prefix: " << line;
     pclose(found);
@@ -125,8 +132,11 @@ TEST_P(InstalledGame, ReplaysFromAnotherFolderToTheKeptPictures)
         env.replace(at, 6, prefix);
     // A relative screenshot name means the folder the game was started from.
     std::string said;
-    ASSERT_EQ(0, RunInstalled(env, {"--headless", "--replay", SourceDir() + "/tests/demos/edges.dem",
-                                    "--screenshot", "90", "shot.bmp"}, &said)) << said;
+    ASSERT_EQ(0, RunInstalled(env,
+                              {"--headless", "--replay", SourceDir() + "/tests/demos/edges.dem",
+                               "--screenshot", "90", "shot.bmp"},
+                              &said))
+        << said;
     EXPECT_EQ("", said);
     Picture got = ReadPicture(elsewhere + "/shot.bmp");
     Picture want = ReadAnyPicture(SourceDir() + "/tests/golden/edges-90.png");
@@ -149,8 +159,10 @@ TEST_F(InstallTest, PicturesFoundNowhereNameEveryPlaceTried)
     std::ofstream(demo) << "zaf-demo 1\nstart-tick 1\n";
     // The data folder compiled in is not this prefix, so without the environment's help the
     // game finds nothing: it says so for each picture and plays on with them black.
-    ASSERT_EQ(0, RunInstalled("ZAF_DATA_DIR=" + root + "/none XDG_DATA_DIRS=/nonexistent/a:relative",
-                              {"--headless", "--replay", demo}, &said)) << said;
+    ASSERT_EQ(0,
+              RunInstalled("ZAF_DATA_DIR=" + root + "/none XDG_DATA_DIRS=/nonexistent/a:relative",
+                           {"--headless", "--replay", demo}, &said))
+        << said;
     EXPECT_NE(std::string::npos,
               said.find("zaf: image/cursor.bmp is in none of: the working directory, '" + root +
                         "/none', '" + root + "/.local/share/zaf', '/nonexistent/a/zaf', '"

@@ -1,7 +1,11 @@
-// play_test.cpp -- the real program under Xvfb: pictures on screen, cursor, trails, explosions, exit
+// play_test.cpp -- the real program under Xvfb: pictures, cursor, trails, explosions, exit
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
+#include <string>
 
 #include "harness.h"
 
@@ -125,22 +129,47 @@ TEST_F(PlayTest, HeldButtonGrowsTrailsAndExplosionsThatGoAfterRelease)
     EXPECT_GE(share, 0.97) << "the explosions' square shows the background again";
 }
 
-TEST_F(PlayTest, EscapeEndsTheProgramWithStatusZeroWithinASecond)
+struct EndingKey {
+    const char *name;
+    const char *press; // the xdotool command that presses the key
+    const char *code;  // the key's DirectInput code, as a demo writes it
+    int times;
+};
+
+void PrintTo(const EndingKey &key, std::ostream *out)
 {
-    Game game(&server, {});
-    Start(game);
-    // A tap shorter than a frame may fall between two polls, so the key is held a while.
-    ASSERT_EQ(0, RunCommand(server, "xdotool keydown Escape && sleep 0.1 && xdotool keyup Escape"));
-    EXPECT_EQ(0, game.WaitExit(1000)) << game.Stderr();
+    *out << key.name;
 }
 
-TEST_F(PlayTest, LeftAltEndsTheProgramToo)
+class EndingKeyTest : public PlayTest, public testing::WithParamInterface<EndingKey> {};
+
+// A key that ends the game does so within a second, held or tapped: a tap shorter than a frame
+// (xdotool's key sends the release at once after the press) is seen in the next frame, and the
+// recording holds it as the game saw it.
+TEST_P(EndingKeyTest, EndsTheProgramWithStatusZeroWithinASecondEveryTime)
 {
-    Game game(&server, {});
-    Start(game);
-    ASSERT_EQ(0, RunCommand(server, "xdotool keydown Alt_L && sleep 0.1 && xdotool keyup Alt_L"));
-    EXPECT_EQ(0, game.WaitExit(1000)) << game.Stderr();
+    std::string demo = "/tmp/zaf-e2e-ending-" + std::to_string(getpid()) + ".dem";
+    for (int i = 0; i < GetParam().times; i++) {
+        Game game(&server, {"--record", demo});
+        Start(game);
+        ASSERT_EQ(0, RunCommand(server, GetParam().press));
+        ASSERT_EQ(0, game.WaitExit(1000)) << "try " << i + 1 << ": " << game.Stderr();
+        std::ifstream in(demo);
+        bool recorded = false;
+        for (std::string line; std::getline(in, line);)
+            recorded |= (line + " ").find(std::string(" ") + GetParam().code + " ") !=
+                        std::string::npos;
+        EXPECT_TRUE(recorded) << "try " << i + 1 << ": the key is in no frame of the demo";
+    }
+    unlink(demo.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, EndingKeyTest, testing::Values(
+    EndingKey{"EscapeHeld", "xdotool keydown Escape sleep 0.1 keyup Escape", "01", 1},
+    EndingKey{"LeftAltHeld", "xdotool keydown Alt_L sleep 0.1 keyup Alt_L", "38", 1},
+    EndingKey{"EscapeTappedFiveTimes", "xdotool key Escape", "01", 5},
+    EndingKey{"LeftAltTappedFiveTimes", "xdotool key Alt_L", "38", 5}),
+    [](const testing::TestParamInfo<EndingKey> &info) { return std::string(info.param.name); });
 
 TEST_F(PlayTest, InterruptAndTerminateEndThroughTheLoopWithStatusZero)
 {

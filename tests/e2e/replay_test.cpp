@@ -132,17 +132,21 @@ TEST_F(LiveTest, RecordedGameReplaysToTheSamePictures)
     const std::vector<int> presents = {20, 50, 80};
     std::vector<std::string> live = {"--record", demo}, replay = {"--headless", "--replay", demo};
     for (int n : presents) {
-        live.insert(live.end(), {"--screenshot", std::to_string(n), dir + "/live-" + std::to_string(n) + ".bmp"});
-        replay.insert(replay.end(), {"--screenshot", std::to_string(n), dir + "/replay-" + std::to_string(n) + ".bmp"});
+        live.insert(live.end(), {"--screenshot", std::to_string(n),
+                                 dir + "/live-" + std::to_string(n) + ".bmp"});
+        replay.insert(replay.end(), {"--screenshot", std::to_string(n),
+                                     dir + "/replay-" + std::to_string(n) + ".bmp"});
     }
     {
         Game game(&server, live);
         WaitForPicture(game);
-        ASSERT_EQ(0, RunCommand(server, "xdotool mousemove_relative -- 60 40 && xdotool mousedown 1 && "
-                                        "sleep 1 && xdotool mousemove_relative -- -250 -150 && sleep 1.5 && "
-                                        "xdotool mouseup 1 && xdotool mousemove_relative -- 400 300 && "
-                                        "sleep 2 && xdotool keydown Escape && sleep 0.1 && "
-                                        "xdotool keyup Escape"));
+        ASSERT_EQ(0,
+                  RunCommand(server,
+                             "xdotool mousemove_relative -- 60 40 && xdotool mousedown 1 && "
+                             "sleep 1 && xdotool mousemove_relative -- -250 -150 && sleep 1.5 && "
+                             "xdotool mouseup 1 && xdotool mousemove_relative -- 400 300 && "
+                             "sleep 2 && xdotool keydown Escape && sleep 0.1 && "
+                             "xdotool keyup Escape"));
         ASSERT_EQ(0, game.WaitExit(3000)) << game.Stderr();
     }
     std::string said;
@@ -288,9 +292,10 @@ TEST_P(RecordingEndTest, KeepsEveryFrameBeforeTheEndAndTheDemoReplaysToTheSamePi
     {
         Game game(&server, {"--record", demo, "--screenshot", "30", dir + "/live.bmp"});
         WaitForPicture(game);
-        ASSERT_EQ(0, RunCommand(server, "xdotool mousemove_relative -- 60 40 && xdotool mousedown 1 && "
-                                        "sleep 1 && xdotool mousemove_relative -- -250 -150 && sleep 1 && "
-                                        "xdotool mouseup 1"));
+        ASSERT_EQ(0, RunCommand(server,
+                                "xdotool mousemove_relative -- 60 40 && xdotool mousedown 1 && "
+                                "sleep 1 && xdotool mousemove_relative -- -250 -150 && sleep 1 && "
+                                "xdotool mouseup 1"));
         game.Signal(GetParam().signal);
         int status = game.WaitExit(5000);
         EXPECT_EQ(GetParam().signal == SIGKILL ? 128 + SIGKILL : 0, status) << game.Stderr();
@@ -307,8 +312,9 @@ TEST_P(RecordingEndTest, KeepsEveryFrameBeforeTheEndAndTheDemoReplaysToTheSamePi
     EXPECT_GT(lines, 40) << "about 3 s of frames were written before the end";
 
     std::string said;
-    ASSERT_EQ(0, RunGame({"--headless", "--replay", kept, "--screenshot", "30", dir + "/replay.bmp"},
-                         30000, &said))
+    ASSERT_EQ(0,
+              RunGame({"--headless", "--replay", kept, "--screenshot", "30", dir + "/replay.bmp"},
+                      30000, &said))
         << said;
     Picture live = ReadPicture(dir + "/live.bmp");
     Picture replayed = ReadPicture(dir + "/replay.bmp");

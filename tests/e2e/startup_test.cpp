@@ -91,16 +91,19 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
 {
     std::string demo = SourceDir() + "/tests/demos/edges.dem";
     std::string said;
-    EXPECT_EQ(1, RunGame({"--headless", "--replay", demo, "--screenshot", "99999", "/tmp/never.bmp"},
-                         10000, &said));
+    EXPECT_EQ(1,
+              RunGame({"--headless", "--replay", demo, "--screenshot", "99999", "/tmp/never.bmp"},
+                      10000, &said));
     EXPECT_NE(std::string::npos, said.find("no screenshot /tmp/never.bmp")) << said;
-    EXPECT_EQ(1, RunGame({"--headless", "--replay", demo, "--screenshot", "3", "/nonexistent/x.bmp"},
-                         10000, &said));
+    EXPECT_EQ(1,
+              RunGame({"--headless", "--replay", demo, "--screenshot", "3", "/nonexistent/x.bmp"},
+                      10000, &said));
     EXPECT_NE(std::string::npos, said.find("cannot save screenshot /nonexistent/x.bmp")) << said;
     // A FIFO nobody reads would hold the game at that frame for ever.
     std::string fifo = "/tmp/zaf-e2e-fifo-" + std::to_string(getpid()) + ".bmp";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
-    EXPECT_EQ(1, RunGame({"--headless", "--replay", demo, "--screenshot", "3", fifo}, 10000, &said));
+    EXPECT_EQ(1,
+              RunGame({"--headless", "--replay", demo, "--screenshot", "3", fifo}, 10000, &said));
     EXPECT_NE(std::string::npos, said.find(fifo + ": not a regular file")) << said;
     std::remove(fifo.c_str());
 }
@@ -116,12 +119,14 @@ TEST(StartUpE2e, MissingAndDamagedPicturesWarnAndTheGameRunsWithThemBlack)
     std::string shot = dir + "/shot.bmp";
     // Replaying an empty demo headless: a few frames, then the program ends by itself.
     std::ofstream(dir + "/empty.dem") << "zaf-demo 1\nstart-tick 1\n";
-    Game game(nullptr, {"--headless", "--replay", dir + "/empty.dem", "--screenshot", "1", shot}, dir);
+    Game game(nullptr, {"--headless", "--replay", dir + "/empty.dem", "--screenshot", "1", shot},
+              dir);
     EXPECT_EQ(0, game.WaitExit(10000));
     std::string said = game.Stderr();
     // The missing picture also names the places it was looked for; the damaged one was found.
     EXPECT_EQ(3, Lines(said)) << said;
-    EXPECT_NE(std::string::npos, said.find("image/cursor.bmp is in none of: the working directory, "))
+    EXPECT_NE(std::string::npos,
+              said.find("image/cursor.bmp is in none of: the working directory, "))
         << said;
     EXPECT_NE(std::string::npos, said.find("cannot read the picture image/cursor.bmp")) << said;
     EXPECT_NE(std::string::npos, said.find("image/prochee/fon_back01.bmp")) << said;
