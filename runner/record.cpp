@@ -18,6 +18,7 @@ static std::string recordingPath;
 static std::string partPath;
 static bool writeFailed = false;
 static DWORD (*tickBelow)(void) = nullptr;
+static bool (*endOfInput)(void) = nullptr;
 static bool startTickWritten = false;
 static long framesWritten = 0;
 // This frame's keys, until its mouse read ends the line.
@@ -97,7 +98,8 @@ static std::string WhyPartKept(const std::string &part)
            " in it, which replay with --replay " + part + "; move it away or remove it";
 }
 
-bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), std::string *error)
+bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), bool (*inputEnded)(void),
+                    std::string *error)
 {
     if (!MayWriteRegular(path, error))
         return false;
@@ -131,6 +133,7 @@ bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), std::str
     partPath = part;
     writeFailed = false;
     tickBelow = ticksBelow;
+    endOfInput = inputEnded;
     startTickWritten = false;
     framesWritten = 0;
     std::memset(pendingKeys, 0, sizeof pendingKeys);
@@ -159,9 +162,15 @@ static void WriteFrame(const DIMOUSESTATE *mouse)
 
 static const DIMOUSESTATE STILL_MOUSE = {};
 
+// Once the input has run out the run is over: what the game still makes is not the demo's.
+static bool Recording(void)
+{
+    return recording >= 0 && !(endOfInput && endOfInput());
+}
+
 void RecordKeyboard(const BYTE keys[256])
 {
-    if (recording < 0)
+    if (!Recording())
         return;
     if (keysPending)
         WriteFrame(&STILL_MOUSE);
@@ -171,7 +180,7 @@ void RecordKeyboard(const BYTE keys[256])
 
 void RecordMouse(const DIMOUSESTATE *mouse)
 {
-    if (recording < 0)
+    if (!Recording())
         return;
     WriteFrame(mouse);
 }
@@ -208,6 +217,7 @@ bool StopRecording(std::string *error)
     int file = recording;
     recording = -1;
     tickBelow = nullptr;
+    endOfInput = nullptr;
     // A run that ended before its first frame (no display, a failure at start-up) recorded
     // nothing worth keeping.
     if (framesWritten == 0) {

@@ -8,7 +8,10 @@
 // Starts the demo in path.part beside path, which stays as it is until the run ends. Each tick
 // is then read from ticksBelow (null: the system's clock), and the first one read is written
 // as the demo's start tick. False with the reason in *error.
-bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), std::string *error);
+// inputEnded, when given, says when the input has run out (a replay past its last frame): the
+// frames the game makes after it, before the window closes, are not recorded.
+bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), bool (*inputEnded)(void),
+                    std::string *error);
 // The clock beneath the recording, noting the first tick read.
 DWORD RecordTick(void);
 // Each frame's snapshots as the game was given them; each frame's line is written before the

@@ -89,20 +89,6 @@ static void KeepSettings(void)
         std::fprintf(stderr, "zaf: warning: the settings are not kept: %s\n", why.c_str());
 }
 
-// Once the replay has run out the run is over: the frames the game still makes before the
-// window closes are not the demo's, and a recording of the replay keeps only the demo's own.
-static void RecordKeyboardOfReplay(const BYTE keys[256])
-{
-    if (!ReplayRanOut())
-        RecordKeyboard(keys);
-}
-
-static void RecordMouseOfReplay(const DIMOUSESTATE *mouse)
-{
-    if (!ReplayRanOut())
-        RecordMouse(mouse);
-}
-
 // The display gone: the recording is finished and the screenshots checked before the end.
 static void OnDisplayLost(void)
 {
@@ -146,14 +132,15 @@ bool PrepareRun(const RunOptions &options, HostTable *host, std::string *error)
     // The recording then sits above whichever clock and input the game is given, so that a
     // run recorded while replaying writes the demo's own start tick and frames.
     if (!options.recordPath.empty()) {
-        if (!StartRecording(options.recordPath, host->readTicks, error)) {
+        // A replay that runs out ends the demo on its last frame.
+        bool (*inputEnded)(void) = options.replayPath.empty() ? nullptr : ReplayRanOut;
+        if (!StartRecording(options.recordPath, host->readTicks, inputEnded, error)) {
             StopReplay();
             return false;
         }
         host->readTicks = RecordTick;
-        bool replaying = !options.replayPath.empty();
-        host->tapKeyboard = replaying ? RecordKeyboardOfReplay : RecordKeyboard;
-        host->tapMouse = replaying ? RecordMouseOfReplay : RecordMouse;
+        host->tapKeyboard = RecordKeyboard;
+        host->tapMouse = RecordMouse;
     }
 
     PlanScreenshots(options.shots);

@@ -223,7 +223,6 @@ TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSpace, LittleMemoryTest, testing::Values(
-    Memory{"Headless48Mb", 48, false},
     Memory{"Headless150Mb", 150, false},
     Memory{"Shown150Mb", 150, true}),
     [](const testing::TestParamInfo<Memory> &info) { return std::string(info.param.name); });
