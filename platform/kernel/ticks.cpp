@@ -46,7 +46,7 @@ DWORD SystemTickCount(void)
 void WaitUntilTick(DWORD tick)
 {
     for (;;) {
-        int left = (int)(tick - (DWORD)MonotonicMs());
+        int left = (int)(tick - (DWORD)(MonotonicNs() / 1000000ll));
         if (left <= 0)
             return;
         timespec pause = {(time_t)(left / 1000), (long)(left % 1000) * 1000000L};
