@@ -52,8 +52,10 @@ static void WaitForFrame(size_t k)
 {
     if (paceMs <= 0 || k < framesPaced)
         return;
+    // Counted from the next whole millisecond: part of the current one has gone already, and
+    // no frame may come early.
     if (framesPaced == 0)
-        paceStart = SystemTickCount();
+        paceStart = SystemTickCount() + 1;
     else
         WaitUntilTick(paceStart + (DWORD)((long long)paceMs * k));
     framesPaced = k + 1;
