@@ -55,7 +55,8 @@ int TakeSetting(void *user, const char *section, const char *name, const char *v
         s.windowed = !std::strcmp(value, "window");
         wanted = "'window' or 'fullscreen'";
     } else if (key == "window.width" || key == "window.height") {
-        good = ReadNumber(value, LEAST_SIDE, MOST_SIDE, key == "window.width" ? &s.width : &s.height);
+        good = ReadNumber(value, LEAST_SIDE, MOST_SIDE,
+                          key == "window.width" ? &s.width : &s.height);
         wanted = "a whole number from " + std::to_string(LEAST_SIDE) + " to " +
                  std::to_string(MOST_SIDE);
     } else if (key == "window.x" || key == "window.y") {
@@ -204,7 +205,8 @@ bool WriteSettings(const std::string &path, const Settings &settings, std::strin
         text += "x = " + std::to_string(settings.x) + "\n";
         text += "y = " + std::to_string(settings.y) + "\n";
     }
-    text += std::string("\n[picture]\nscaling = ") + (settings.integer ? "integer" : "sharp") + "\n";
+    text += std::string("\n[picture]\nscaling = ") + (settings.integer ? "integer" : "sharp") +
+            "\n";
 
     // A link (a dotfile kept elsewhere) stays a link: the file it names is the one replaced.
     std::string target = path;

@@ -87,7 +87,8 @@ done | sort | while IFS= read -r file; do
     case "$file" in
     platform/*)
         [ -f "${file%_web.cpp}.cpp" ] ||
-            echo "$file: -- a web variant replaces a whole file, and ${file%_web.cpp}.cpp is not there" ;;
+            echo "$file: -- a web variant replaces a whole file," \
+                "and ${file%_web.cpp}.cpp is not there" ;;
     *) echo "$file: -- only the platform's services have web variants" ;;
     esac
 done >> "${TMPDIR:-/tmp}/zaf-layers.$$"

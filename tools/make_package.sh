@@ -39,11 +39,13 @@ done
 # A launcher's PATH may lack /usr/games; the package is free to ship under the MIT licence.
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/zaf.desktop)
 printf '%s\n' "$entry" | grep -qx 'Exec=/usr/games/zaf' ||
-    { echo "FAIL the menu entry does not start /usr/games/zaf: $(printf '%s\n' "$entry" | grep Exec)"; failed=1; }
+    { echo "FAIL the menu entry does not start /usr/games/zaf:" \
+           "$(printf '%s\n' "$entry" | grep Exec)"; failed=1; }
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/zaf/copyright | grep -qx 'License: MIT' ||
     { echo "FAIL the copyright file names no MIT licence"; failed=1; }
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/io.github.zafgame.zaf.metainfo.xml |
-    grep -q '<project_license>MIT</project_license>' || { echo "FAIL the metainfo names no licence"; failed=1; }
+    grep -q '<project_license>MIT</project_license>' ||
+    { echo "FAIL the metainfo names no licence"; failed=1; }
 if command -v lintian > /dev/null; then
     lintian --fail-on error,warning,info --info "$deb" || { echo "FAIL lintian"; failed=1; }
 fi

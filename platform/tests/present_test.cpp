@@ -303,7 +303,8 @@ TEST_P(ScaledRowsTest, ChangedRowsGiveTheWholeFrameScalersPixels)
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScaledRowsTest,
     ::testing::Combine(
-        ::testing::Values(ScreenSize{"At1280x1024", 1280, 1024}, ScreenSize{"At1920x1080", 1920, 1080},
+        ::testing::Values(ScreenSize{"At1280x1024", 1280, 1024},
+                          ScreenSize{"At1920x1080", 1920, 1080},
                           ScreenSize{"At2560x1440", 2560, 1440}),
         ::testing::Values(
             RowChange{"Nothing", {}}, RowChange{"TopRow", {0}},
@@ -436,8 +437,8 @@ TEST_F(PresentTest, AnEnlargedFrameRedrawnWhereItChangedShowsTheWholeFrameScaler
     // Square: 768x768, 128 columns of bars each side, enlarged three times and smoothed.
     const int SIDE = 300, LEFT = 128;
     ASSERT_TRUE(OpenPresenter(sdl, SIDE, SIDE));
-    ASSERT_TRUE(PresentFrame(MakeFrame(SIDE, SIDE, [](int x, int y) { return (x * 7 ^ y * 3) & 4; }),
-                             nullptr));
+    ASSERT_TRUE(PresentFrame(
+        MakeFrame(SIDE, SIDE, [](int x, int y) { return (x * 7 ^ y * 3) & 4; }), nullptr));
     for (int y : {0, 150, 151, SIDE - 1})
         for (int x : {0, 200, SIDE - 1})
             ((Uint16 *)((char *)frame->pixels + y * frame->pitch))[x] ^= 0xF81F;

@@ -52,7 +52,8 @@ TEST_P(ClashTest, IsFoundBeforeAnythingIsWritten)
 {
     std::vector<std::string> words = {"zaf"};
     for (std::string word : GetParam().words) {
-        for (size_t at = word.find('@'); at != std::string::npos; at = word.find('@', at + folder.size()))
+        for (size_t at = word.find('@'); at != std::string::npos;
+             at = word.find('@', at + folder.size()))
             word.replace(at, 1, folder);
         words.push_back(word);
     }
@@ -66,7 +67,8 @@ TEST_P(ClashTest, IsFoundBeforeAnythingIsWritten)
         << error;
     bool apart = FilesApart(options, &error);
     std::string clash = GetParam().clash;
-    for (size_t at = clash.find('@'); at != std::string::npos; at = clash.find('@', at + folder.size()))
+    for (size_t at = clash.find('@'); at != std::string::npos;
+         at = clash.find('@', at + folder.size()))
         clash.replace(at, 1, folder);
     if (clash.empty()) {
         EXPECT_TRUE(apart) << error;

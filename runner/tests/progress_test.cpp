@@ -17,7 +17,8 @@ std::string Drain(int fd)
 {
     std::string text;
     char buffer[4096];
-    for (ssize_t got = read(fd, buffer, sizeof buffer); got > 0; got = read(fd, buffer, sizeof buffer))
+    for (ssize_t got = read(fd, buffer, sizeof buffer); got > 0;
+         got = read(fd, buffer, sizeof buffer))
         text.append(buffer, (size_t)got);
     return text;
 }

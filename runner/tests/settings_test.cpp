@@ -212,7 +212,8 @@ TEST_P(DamagedSettings, GiveTheDefaultsAndOneReason)
 INSTANTIATE_TEST_SUITE_P(Table, DamagedSettings, testing::Values(
     DamagedCase{"ModeMisspelt", "[window]\nmode = fullscren\n",
                 ":2: 'mode' in [window] must be 'window' or 'fullscreen'"},
-    DamagedCase{"WidthTooSmall", "[window]\nwidth = 20\n", ":2: 'width' in [window] must be a whole"},
+    DamagedCase{"WidthTooSmall", "[window]\nwidth = 20\n",
+                ":2: 'width' in [window] must be a whole"},
     DamagedCase{"HeightPastAnyDisplay", "[window]\nheight = 99999999999999\n", ":2: 'height'"},
     DamagedCase{"WidthNotWhole", "[window]\nwidth = 800.5\n", ":2: 'width'"},
     DamagedCase{"PlaceNotANumber", "[window]\nx = left\ny = 4\n", ":2: 'x'"},

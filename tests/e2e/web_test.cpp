@@ -42,7 +42,8 @@ std::string Quote(const std::string &text)
 int RunWeb(const std::vector<std::string> &args, const std::string &errPath)
 {
     // Node 20's own fetch confuses this emscripten's start-up code.
-    std::string command = "cd " + Quote(SourceDir()) + " && timeout 600 node --no-experimental-fetch " +
+    std::string command = "cd " + Quote(SourceDir()) +
+                          " && timeout 600 node --no-experimental-fetch " +
                           Quote(std::string(ZAF_WEB_BUILD_DIR) + "/node/zaf.js");
     for (const std::string &arg : args)
         command += " " + Quote(arg);
