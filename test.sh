@@ -22,8 +22,12 @@ fi
 echo "== Debian package"
 tools/make_package.sh build-deb
 
-echo "== main build: unit and end-to-end tests"
+echo "== browser build (its libraries are built once, into ~/.cache/zaf/web)"
+./web.sh --build
+
+echo "== main build: unit and end-to-end tests, the browser's build among them"
 # Turned on again: ./play.sh leaves build/ configured without the tests.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DZAF_WEB_TESTS=ON \
+    > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure

@@ -1,6 +1,6 @@
-// page.cpp -- the process entry on the web page: main.cpp's run, with the last frame kept for the
-// page's screenshots and the run's end told to the page (which keeps the program, and that frame,
-// after main returns)
+// page.cpp -- the process entry on the web page: the program's run, with the last frame kept for
+// the page's screenshots and the run's end told to the page (which keeps the program, and that
+// frame, after main returns)
 #include <emscripten.h>
 
 #include <cstdio>
@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/winuser.h"
-#include "runner/options.h"
-#include "runner/run.h"
+#include "runner/entry.h"
 #include "runner/screenshot.h"
 
 // The last frame presented, as the game drew it, and how many there have been.
@@ -59,47 +57,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zaf_save_last_frame(void)
     return 0;
 }
 
-static int Run(int argc, char **argv)
+// The page's hold on each frame, put in front of what the run asked for.
+static void KeepFrames(HostTable *host)
 {
-    RunOptions options;
-    std::string error;
-    std::string out;
-    switch (ParseOptions(argc, argv, &options, &error, &out)) {
-    case OPTIONS_DONE:
-        std::fputs(out.c_str(), stdout);
-        return 0;
-    case OPTIONS_BAD:
-        std::fprintf(stderr, "zaf: %s\n", error.c_str());
-        return 2;
-    case OPTIONS_RUN:
-        break;
-    }
-
-    HostTable host;
-    if (!PrepareRun(options, &host, &error)) {
-        std::fprintf(stderr, "zaf: %s\n", error.c_str());
-        return 2;
-    }
-    framePresentedBelow = host.framePresented;
-    host.framePresented = KeepFrame;
-    InstallHost(&host);
-
-    const char *why = "";
-    if (!OpenWindowSystem(&why)) {
-        std::fprintf(stderr, "zaf: %s\n", why);
-        FinishRun(1);
-        return 1;
-    }
-    static char instanceObject;
-    int status = WinMain(reinterpret_cast<HINSTANCE>(&instanceObject), nullptr, (LPSTR) "", 1);
-    status = FinishRun(status);
-    CloseWindowSystem();
-    return status;
+    framePresentedBelow = host->framePresented;
+    host->framePresented = KeepFrame;
 }
 
 int main(int argc, char **argv)
 {
-    int status = Run(argc, argv);
+    int status = RunProgram(argc, argv, KeepFrames);
     EM_ASM({
         if (Module.onGameEnded)
             Module.onGameEnded($0);

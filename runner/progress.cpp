@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "runner/terminal.h"
+
 namespace {
 
 // A terminal redrawn more often than this shows nothing more, and costs the run.
@@ -35,7 +37,7 @@ void Draw()
 
 void StartProgress(int fd, size_t total)
 {
-    progressFd = isatty(fd) ? fd : -1;
+    progressFd = IsTerminal(fd) ? fd : -1;
     progressTotal = total;
     progressDone = 0;
     progressShown = false;

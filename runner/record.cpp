@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "runner/demo_file.h"
 #include "runner/file_kind.h"
+#include "runner/file_place.h"
 
 static int recording = -1; // the part file, written a line at a time
 static std::string recordingPath;
@@ -193,7 +194,7 @@ static void SyncFolderOf(const std::string &path)
         slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        fsync(dir);
+        SyncFile(dir);
         close(dir);
     }
 }
@@ -231,7 +232,7 @@ bool StopRecording(std::string *error)
         return false;
     }
     // A delayed write error shows only here; the part file is renamed only once it is whole.
-    bool synced = fsync(file) == 0;
+    bool synced = SyncFile(file);
     int why = errno;
     if (close(file) != 0 && synced) {
         synced = false;

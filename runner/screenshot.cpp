@@ -15,6 +15,7 @@
 
 #include "platform/host.h"
 #include "runner/file_kind.h"
+#include "runner/file_place.h"
 
 static void Put16(std::vector<uint8_t> &out, size_t at, uint32_t v)
 {
@@ -112,20 +113,6 @@ static bool WriteAll(int file, const std::vector<uint8_t> &bytes)
     return true;
 }
 
-// Puts the new file at path without ever replacing a file there: EEXIST when one is.
-static bool LinkInPlace(const std::string &aside, const std::string &path)
-{
-    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    // A file system that cannot rename so still makes a second name only where none is.
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (link(aside.c_str(), path.c_str()) != 0)
-        return false;
-    unlink(aside.c_str());
-    return true;
-}
-
 bool WriteFileAside(const std::string &path, const std::vector<uint8_t> &bytes, bool replace)
 {
     // A hidden name of this process's own in the same folder, so that the rename stays on one
@@ -143,7 +130,7 @@ bool WriteFileAside(const std::string &path, const std::vector<uint8_t> &bytes, 
     }
     if (file < 0)
         return false;
-    bool written = WriteAll(file, bytes) && fsync(file) == 0;
+    bool written = WriteAll(file, bytes) && SyncFile(file);
     int why = errno;
     if (close(file) != 0 && written) {
         written = false;

@@ -78,18 +78,18 @@ done | awk -v order="$SERVICES" '
         if ((header in rank) && rank[header] > rank[path[2]])
             print $0 " -- " path[2] "/ comes before " header "/ in the order (" order ")"
     }' >> "${TMPDIR:-/tmp}/zaf-layers.$$"
-# The browser's build swaps whole files of a service, NAME_web.cpp for NAME.cpp, in CMake: a
-# variant lives beside the file it replaces, only in the platform, and no shared file asks which
-# target it is built for.
+# The browser's build swaps whole files, NAME_web.cpp for NAME.cpp, in CMake: a variant lives
+# beside the file it replaces, in the platform or the runner (the game is the same everywhere),
+# and no shared file asks which target it is built for.
 for folder in $GAME platform runner; do
     [ -d "$folder" ] && find "$folder" -name '*_web.cpp'
 done | sort | while IFS= read -r file; do
     case "$file" in
-    platform/*)
+    platform/* | runner/*)
         [ -f "${file%_web.cpp}.cpp" ] ||
             echo "$file: -- a web variant replaces a whole file," \
                 "and ${file%_web.cpp}.cpp is not there" ;;
-    *) echo "$file: -- only the platform's services have web variants" ;;
+    *) echo "$file: -- only the platform and the runner have web variants" ;;
     esac
 done >> "${TMPDIR:-/tmp}/zaf-layers.$$"
 target_tests() {

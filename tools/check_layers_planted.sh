@@ -37,7 +37,7 @@ plant platform/video/events.cpp '#include "platform/window/window.h"'
 plant platform/kernel/file.cpp '#include "platform/ddraw/objects.h"'
 plant platform/ddraw/blt.cpp '#include "platform/dsound/service.h"'
 plant game/frame.cpp '#include <emscripten.h>'
-plant shell/clock_web.cpp '// clock_web.cpp -- a variant outside the platform'
+plant shell/clock_web.cpp '// clock_web.cpp -- a variant in the game'
 plant platform/kernel/clock_web.cpp '// clock_web.cpp -- a variant of no file'
 plant display/surface.cpp '#ifdef __EMSCRIPTEN__'
 

@@ -1,0 +1,31 @@
+// file_place_web.cpp -- a file written aside given its name in the browser's file systems, which
+// keep nothing back to write out (the page's lives in memory, node's writes straight through)
+// and know neither a rename that refuses nor a second name
+#include "runner/file_place.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+// Emscripten's own fsync, built to wait, looks for a mount node's raw files do not have.
+bool SyncFile(int)
+{
+    return true;
+}
+
+// The name is claimed first, and only the claim is then replaced: the page has one thread.
+bool LinkInPlace(const std::string &aside, const std::string &path)
+{
+    int claim = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (claim < 0)
+        return false;
+    close(claim);
+    if (std::rename(aside.c_str(), path.c_str()) == 0)
+        return true;
+    int why = errno;
+    unlink(path.c_str());
+    errno = why;
+    return false;
+}
