@@ -156,10 +156,10 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWO
         return nullptr;
     char path[4096] = "";
     int index = 0;
-    if (!FindFontFile(faceName, weight, italic != 0, path, sizeof path, &index)) {
-        std::fprintf(stderr, "zaf: no font found for %s: fontconfig offers no scalable font; "
-                             "the text is left out\n",
-                     QuoteText(faceName ? faceName : "").c_str());
+    const char *why = "";
+    if (!FindFontFile(faceName, weight, italic != 0, path, sizeof path, &index, &why)) {
+        std::fprintf(stderr, "zaf: no font found for %s: %s; the text is left out\n",
+                     QuoteText(faceName ? faceName : "").c_str(), why);
         return nullptr;
     }
 

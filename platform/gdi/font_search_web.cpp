@@ -31,8 +31,10 @@ void StartFontSearch(void)
 {
 }
 
-bool FindFontFile(LPCSTR faceName, int weight, bool italic, char *path, size_t size, int *index)
+bool FindFontFile(LPCSTR faceName, int weight, bool italic, char *path, size_t size, int *index,
+                  const char **why)
 {
+    *why = "the font's path is too long";
     const char *family = DEFAULT_FAMILY;
     for (const FamilyAlias &alias : FAMILIES)
         if (faceName && strcasecmp(faceName, alias.name) == 0)

@@ -25,12 +25,13 @@ bool RenderText(HFONT font, const char *text, int count, COLORREF color, SDL_Sur
 // Closes every font and lets SDL_ttf and fontconfig go, at the end of the run; a font made
 // after this starts them again.
 void CloseAllFonts(void);
-// Has the font search ready its lists (fontconfig reads its configuration and font folders on a
-// thread of its own) by the time the first font is made.
+// Has the font search ready its lists (fontconfig reads its configuration and font folders
+// beside the program's start) by the time the first font is made.
 void StartFontSearch(void);
 // The font file, and the face's index in it, for a Windows face name (empty or null: the usual
-// sans-serif face), weight (0 = normal) and slant; false when none is found or the path does
-// not fit in size bytes.
-bool FindFontFile(LPCSTR faceName, int weight, bool italic, char *path, size_t size, int *index);
+// sans-serif face), weight (0 = normal) and slant; false with the reason in *why when none is
+// found, the search failed, or the path does not fit in size bytes.
+bool FindFontFile(LPCSTR faceName, int weight, bool italic, char *path, size_t size, int *index,
+                  const char **why);
 // Lets the font search go, after the last face it found is closed.
 void EndFontSearch(void);

@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -193,7 +197,7 @@ TEST_F(GdiTest, AHandleThatIsNoLiveDeviceContextIsRefused)
     ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
 }
 
-// fontconfig's first reading may run on a thread of its own from the start of the run: a font
+// fontconfig's first reading may run in its own process from the start of the run: a font
 // made while it runs, or after a close that came before it finished, is the very font made
 // without it. Closing every font, this comes last: the other tests keep one font throughout.
 TEST(FontSearchTest, AFontMadeWhileTheSearchRunsIsTheOneMadeWithoutIt)
@@ -224,5 +228,56 @@ TEST(FontSearchTest, AFontMadeWhileTheSearchRunsIsTheOneMadeWithoutIt)
     EXPECT_EQ(Describe(Make()), without);
     CloseAllFonts();
 }
+
+// The search's process, ended from outside (its reading crashed, the system's memory killer
+// chose it), leaves the program without text and with the reason, and is not started again for
+// every later font; a new run starts a new one.
+struct DeadSearch {
+    const char *name;
+    int signal;
+    const char *said;
+};
+
+class DeadFontSearchTest : public testing::TestWithParam<DeadSearch> {
+protected:
+    void TearDown() override { EndFontSearch(); }
+
+    // The search's process: this test program's only child.
+    static pid_t Searcher()
+    {
+        std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+        pid_t child = -1;
+        children >> child;
+        return child;
+    }
+};
+
+TEST_P(DeadFontSearchTest, SaysHowItEndedAndIsNotStartedAgain)
+{
+    EndFontSearch();
+    StartFontSearch();
+    pid_t searcher = Searcher();
+    ASSERT_GT(searcher, 0) << "the search runs in a child process";
+    ASSERT_EQ(0, kill(searcher, GetParam().signal));
+    char path[4096] = "";
+    int index = 0;
+    const char *why = "";
+    EXPECT_FALSE(FindFontFile("Times New Roman", 400, false, path, sizeof path, &index, &why));
+    EXPECT_STREQ(GetParam().said, why);
+    EXPECT_EQ(-1, Searcher()) << "the process is reaped, and no other started";
+    EXPECT_FALSE(FindFontFile("Arial", 400, false, path, sizeof path, &index, &why));
+    EXPECT_STREQ(GetParam().said, why);
+    EXPECT_EQ(-1, Searcher());
+
+    EndFontSearch();
+    EXPECT_TRUE(FindFontFile("Times New Roman", 400, false, path, sizeof path, &index, &why))
+        << why;
+    EXPECT_NE('\0', path[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DeadFontSearchTest, testing::Values(
+    DeadSearch{"Crashed", SIGSEGV, "the font search ended by signal 11 (Segmentation fault)"},
+    DeadSearch{"Killed", SIGKILL, "the font search ended by signal 9 (Killed)"}),
+    [](const testing::TestParamInfo<DeadSearch> &info) { return std::string(info.param.name); });
 
 } // namespace

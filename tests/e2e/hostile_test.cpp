@@ -223,7 +223,13 @@ TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSpace, LittleMemoryTest, testing::Values(
+    Memory{"Headless40Mb", 40, false},
+    Memory{"Headless50Mb", 50, false},
+    Memory{"Headless60Mb", 60, false},
+    Memory{"Headless70Mb", 70, false},
     Memory{"Headless150Mb", 150, false},
+    Memory{"Shown70Mb", 70, true},
+    Memory{"Shown100Mb", 100, true},
     Memory{"Shown150Mb", 150, true}),
     [](const testing::TestParamInfo<Memory> &info) { return std::string(info.param.name); });
 
