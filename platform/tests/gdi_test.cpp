@@ -229,8 +229,8 @@ TEST(FontSearchTest, AFontMadeWhileTheSearchRunsIsTheOneMadeWithoutIt)
     CloseAllFonts();
 }
 
-// The search's process, ended from outside (its reading crashed, the system's memory killer
-// chose it), leaves the program without text and with the reason, and is not started again for
+// The search's process, ended from outside (fontconfig aborted on a failed check, the system's
+// memory killer chose it), leaves the program without text and with the reason, and is not started again for
 // every later font; a new run starts a new one.
 struct DeadSearch {
     const char *name;
@@ -276,7 +276,7 @@ TEST_P(DeadFontSearchTest, SaysHowItEndedAndIsNotStartedAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, DeadFontSearchTest, testing::Values(
-    DeadSearch{"Crashed", SIGSEGV, "the font search ended by signal 11 (Segmentation fault)"},
+    DeadSearch{"Aborted", SIGABRT, "the font search ended by signal 6 (Aborted)"},
     DeadSearch{"Killed", SIGKILL, "the font search ended by signal 9 (Killed)"}),
     [](const testing::TestParamInfo<DeadSearch> &info) { return std::string(info.param.name); });
 

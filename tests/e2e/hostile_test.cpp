@@ -191,7 +191,17 @@ void PrintTo(const Memory &memory, std::ostream *out)
     *out << memory.name;
 }
 
-class LittleMemoryTest : public HostileTest, public testing::WithParamInterface<Memory> {};
+class LittleMemoryTest : public HostileTest, public testing::WithParamInterface<Memory> {
+protected:
+    void SetUp() override
+    {
+        HostileTest::SetUp();
+        // fontconfig writes the cache of a font folder it finds out of date, and short of
+        // memory it writes one that holds too few fonts, for every later program (as root, the
+        // system's own). Made first with memory to spare, the caches are found whole.
+        ASSERT_EQ(0, std::system("fc-list > /dev/null"));
+    }
+};
 
 TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
 {
