@@ -80,6 +80,8 @@ async function PlayGrowsTrails(browser, base) {
   const page = await browser.newPage();
   await page.setViewport({width: 1100, height: 900});
   await page.goto(base + '/zaf.html');
+  // The game is recorded, and offered for download when it ends.
+  await page.click('#record');
   await page.click('#overlay');
   await Until(page, () => window.zaf.state === 'running' && window.zaf.frames > 20, 60000);
   const before = await page.evaluate(() => window.zaf.screenshot());
@@ -111,6 +113,14 @@ async function PlayGrowsTrails(browser, base) {
   await page.keyboard.up('AltLeft');
   await Until(page, () => window.zaf.state === 'ended', 30000).catch(() => {});
   Check(await page.evaluate(() => window.zaf.state) === 'ended', 'left Alt ends the game');
+  const demo = await page.evaluate(async () => {
+    const link = document.getElementById('demo');
+    return link.hidden ? '' : await (await fetch(link.href)).text();
+  });
+  const frames = demo.split('\n').filter((line) => /^[0-9-]/.test(line)).length;
+  console.log('       the recorded demo: ' + frames + ' frames');
+  Check(demo.startsWith('zaf-demo 1\nstart-tick ') && frames > 20,
+        'the game played is offered as a demo');
   await page.close();
 }
 
