@@ -6,26 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "display/display.h"
-#include "display/surface.h"
-#include "fakes/ddraw_mock.h"
-#include "fakes/dinput_mock.h"
-#include "game/frame.h"
 #include "game/random.h"
 #include "game/world.h"
-#include "input/input.h"
-#include "platform/host.h"
-#include "shell/entry.h"
-#include "tests/support/test_window.h"
+#include "tests/support/fake_frame.h"
 #include "tests/support/world_reset.h"
 
 using testing::_;
-using testing::DoAll;
-using testing::Eq;
 using testing::InSequence;
-using testing::Invoke;
 using testing::IsNull;
-using testing::NiceMock;
 using testing::Return;
 
 namespace {
@@ -40,54 +28,18 @@ DWORD CountingTick(void)
     return tickReads++;
 }
 
-class FrameTest : public testing::Test {
+class FrameTest : public testing::Test, protected FrameFakes {
 protected:
+    FrameTest() : FrameFakes(CountingTick) {}
+
     void SetUp() override
     {
-        mainWindow = TestWindow();
         ASSERT_NE(nullptr, mainWindow);
         TakeMessages(); // what an earlier test left in the queue
-
         tickReads = 0;
-        HostTable host;
-        host.readTicks = CountingTick;
-        InstallHost(&host);
         ResetWorld(1);
-
-        backSurface = &back;
-        primarySurface = &primary;
-        windowedMode = 0;
-        backgrounds[0] = &background;
-        explosionSheet = &sheet;
-        cursorSurface = &cursor;
-        keyboardDevice = &keyboard;
-        mouseDevice = &mouse;
-        lockedBack = nullptr;
-        lockedBackPitch = 0;
-        pixels.assign(1024 * 768, 0);
-
-        ON_CALL(back, Lock(_, _, _, _)).WillByDefault(FillLock(pixels.data(), 2048));
         // Blits a test does not name are allowed; the ones it names are checked.
         EXPECT_CALL(back, Blt(_, _, _, _, _)).Times(testing::AnyNumber());
-        ON_CALL(keyboard, GetDeviceState(256, _)).WillByDefault(Invoke([this](DWORD, LPVOID data) {
-            std::memcpy(data, keys, 256);
-            return DI_OK;
-        }));
-        ON_CALL(mouse, GetDeviceState(16, _)).WillByDefault(Invoke([this](DWORD, LPVOID data) {
-            std::memcpy(data, &motion, sizeof motion);
-            return DI_OK;
-        }));
-    }
-
-    void TearDown() override
-    {
-        InstallHost(nullptr);
-        mainWindow = nullptr;
-        backSurface = primarySurface = nullptr;
-        backgrounds[0] = explosionSheet = cursorSurface = nullptr;
-        keyboardDevice = mouseDevice = nullptr;
-        lockedBack = nullptr;
-        lockedBackPitch = 0;
     }
 
     void HoldButtonAndMove(int32_t dx, int32_t dy)
@@ -96,12 +48,6 @@ protected:
         motion.lY = dy;
         motion.rgbButtons[0] = 0x80;
     }
-
-    NiceMock<MockSurface> back, primary, background, sheet, cursor;
-    NiceMock<MockInputDevice> keyboard, mouse;
-    BYTE keys[256] = {};
-    DIMOUSESTATE motion = {};
-    std::vector<Pixel16> pixels;
 };
 
 TEST_F(FrameTest, CallsFollowTheFrameOrder)

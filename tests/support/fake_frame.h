@@ -18,21 +18,21 @@
 #include "shell/entry.h"
 #include "tests/support/test_window.h"
 
-inline DWORD FakeFrameTick(void)
-{
-    static DWORD ticks = 0;
-    return ticks++;
-}
-
-// While it lives, GameFrame draws into its fakes and reads its mouse; the world is left as is.
-class FakeFrame {
+// While it lives, the game's display and input globals are its fakes: the back buffer's Lock
+// hands out pixels, the keyboard reports keys and the mouse motion; the host reads the ticks
+// from readTicks. The world is left as is. All is put back as it was found at the end.
+class FrameFakes {
 public:
-    FakeFrame()
+    FrameFakes(const FrameFakes &) = delete;
+    FrameFakes &operator=(const FrameFakes &) = delete;
+
+protected:
+    explicit FrameFakes(DWORD (*readTicks)(void))
     {
         using testing::_;
         mainWindow = TestWindow();
         HostTable host;
-        host.readTicks = FakeFrameTick;
+        host.readTicks = readTicks;
         InstallHost(&host);
         backSurface = &back;
         primarySurface = &primary;
@@ -46,13 +46,18 @@ public:
         lockedBackPitch = 0;
         pixels.assign(1024 * 768, 0);
         ON_CALL(back, Lock(_, _, _, _)).WillByDefault(FillLock(pixels.data(), 2048));
+        ON_CALL(keyboard, GetDeviceState(256, _))
+            .WillByDefault(testing::Invoke([this](DWORD, LPVOID data) {
+                std::memcpy(data, keys, sizeof keys);
+                return DI_OK;
+            }));
         ON_CALL(mouse, GetDeviceState(16, _))
             .WillByDefault(testing::Invoke([this](DWORD, LPVOID data) {
                 std::memcpy(data, &motion, sizeof motion);
                 return DI_OK;
             }));
     }
-    ~FakeFrame()
+    ~FrameFakes()
     {
         InstallHost(nullptr);
         mainWindow = nullptr;
@@ -62,8 +67,24 @@ public:
         lockedBack = nullptr;
         lockedBackPitch = 0;
     }
-    FakeFrame(const FakeFrame &) = delete;
-    FakeFrame &operator=(const FakeFrame &) = delete;
+
+    testing::NiceMock<MockSurface> back, primary, background, sheet, cursor;
+    testing::NiceMock<MockInputDevice> keyboard, mouse;
+    BYTE keys[256] = {};
+    DIMOUSESTATE motion = {};
+    std::vector<Pixel16> pixels;
+};
+
+inline DWORD FakeFrameTick(void)
+{
+    static DWORD ticks = 0;
+    return ticks++;
+}
+
+// While it lives, GameFrame draws into its fakes and reads its mouse.
+class FakeFrame : private FrameFakes {
+public:
+    FakeFrame() : FrameFakes(FakeFrameTick) {}
 
     // One whole frame with the left button held or not and the mouse moved by dx, dy.
     int Run(bool held, int32_t dx, int32_t dy)
@@ -74,10 +95,4 @@ public:
         motion.rgbButtons[0] = held ? 0x80 : 0;
         return GameFrame(nullptr);
     }
-
-private:
-    testing::NiceMock<MockSurface> back, primary, background, sheet, cursor;
-    testing::NiceMock<MockInputDevice> keyboard, mouse;
-    DIMOUSESTATE motion = {};
-    std::vector<Pixel16> pixels;
 };
