@@ -44,6 +44,20 @@ protected:
         frame = nullptr;
     }
 
+    // The desktop says the window's picture was lost (another window lay over it), and the
+    // news is taken in as the game's loop would take it.
+    bool Expose()
+    {
+        SDL_Event exposed = {};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(sdl);
+        if (SDL_PushEvent(&exposed) != 1)
+            return false;
+        TakeMessages();
+        return true;
+    }
+
     // What the window shows after the present, as 0xRRGGBB: the renderer's output where there
     // is one, else the window surface the frame was drawn into.
     std::vector<Uint32> Screen()
@@ -411,18 +425,17 @@ TEST_F(PresentTest, AnExposedWindowIsSentTheWholeFrameAgain)
     ASSERT_TRUE(OpenPresenter(sdl, 1024, 768));
     ASSERT_TRUE(
         PresentFrame(MakeFrame(1024, 768, [](int x, int y) { return (x ^ y) & 4; }), nullptr));
+    // What the window's making left in the queue is taken in and shown first: only the
+    // exposure below may have the frame sent again.
+    TakeMessages();
+    ASSERT_TRUE(PresentFrame(frame, nullptr));
     std::vector<Uint32> shown = Screen();
     SDL_Rect spoilt = {100, 200, 300, 2};
     SDL_FillRect(surface, &spoilt, SDL_MapRGB(surface->format, 255, 0, 0));
     ASSERT_TRUE(PresentFrame(frame, nullptr));
     ASSERT_NE(Screen(), shown) << "an unchanged frame is sent again whole";
 
-    SDL_Event exposed = {};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    exposed.window.windowID = SDL_GetWindowID(sdl);
-    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
-    TakeMessages();
+    ASSERT_TRUE(Expose());
     ASSERT_TRUE(PresentFrame(frame, nullptr));
     EXPECT_EQ(Screen(), shown);
 }
@@ -455,12 +468,7 @@ TEST_F(PresentTest, AnEnlargedFrameRedrawnWhereItChangedShowsTheWholeFrameScaler
 
     SDL_Rect spoilt = {LEFT + 10, 20, 300, 2};
     SDL_FillRect(surface, &spoilt, SDL_MapRGB(surface->format, 255, 0, 0));
-    SDL_Event exposed = {};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    exposed.window.windowID = SDL_GetWindowID(sdl);
-    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
-    TakeMessages();
+    ASSERT_TRUE(Expose());
     ASSERT_TRUE(PresentFrame(frame, nullptr));
     EXPECT_EQ(Screen(), want);
 }
