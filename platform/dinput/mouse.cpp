@@ -169,9 +169,10 @@ void StopMouseSource(void)
     watching = false;
 }
 
+// What the watch gathered up to the frame's one pump of the desktop's events (the message
+// loop's).
 void ReadDesktopMouse(DIMOUSESTATE *mouse)
 {
-    SDL_PumpEvents();
     MatchRelativeMode();
     mouse->lX = motionX;
     mouse->lY = motionY;

@@ -1,13 +1,7 @@
-// source.h -- where the keyboard and mouse devices take their snapshots from (platform only)
+// source.h -- where the keyboard and mouse devices take their snapshots from (within dinput/)
 #pragma once
 
 #include "platform/dinput.h"
-
-// From the host table, once at start-up: what stands in for the desktop devices (a recorded
-// run), and who sees each snapshot (a recording). Null for each means none.
-void ConfigureInput(void (*readKeyboard)(BYTE keys[256]), void (*readMouse)(DIMOUSESTATE *mouse),
-                    void (*tapKeyboard)(const BYTE keys[256]),
-                    void (*tapMouse)(const DIMOUSESTATE *mouse));
 
 // Every GetDeviceState of an acquired keyboard or mouse comes through these two.
 // 256 bytes in DIK numbering, 0x80 for each key down now.

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
-#include "platform/host.h"
+#include "platform/kernel/kernel.h"
 
 struct FontRecord {
     bool used;

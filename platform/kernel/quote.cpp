@@ -1,7 +1,7 @@
 // quote.cpp -- text from outside the program made safe to print in a one-line message
 #include <cstdio>
 
-#include "platform/host.h"
+#include "platform/kernel/kernel.h"
 
 std::string QuoteText(const std::string &text, size_t limit)
 {

@@ -2,18 +2,9 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/tick_waits.h"
 #include "platform/winbase.h"
-
-// From the host table.
-static DWORD (*tickSource)(void) = nullptr;
-
-void ConfigureTicks(DWORD (*readTicks)(void))
-{
-    tickSource = readTicks;
-}
 
 // What the reads so far tell about the program's polling of the count.
 static TickWaits tickWaits;
@@ -56,5 +47,6 @@ void WaitUntilTick(DWORD tick)
 
 DWORD GetTickCount(void)
 {
-    return tickSource ? tickSource() : SystemTickCount();
+    TickSource *ticks = KernelConfig().ticks;
+    return ticks ? ticks->ReadTicks() : SystemTickCount();
 }

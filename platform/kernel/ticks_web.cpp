@@ -4,17 +4,8 @@
 
 #include <ctime>
 
-#include "platform/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/winbase.h"
-
-// From the host table.
-static DWORD (*tickSource)(void) = nullptr;
-
-void ConfigureTicks(DWORD (*readTicks)(void))
-{
-    tickSource = readTicks;
-}
 
 // Gives the page ms milliseconds, then comes back (the program is built with ASYNCIFY, which
 // unwinds the stack to here and back). A timer set from a timer's own callback is held to 4 ms
@@ -72,5 +63,6 @@ void WaitUntilTick(DWORD tick)
 
 DWORD GetTickCount(void)
 {
-    return tickSource ? tickSource() : SystemTickCount();
+    TickSource *ticks = KernelConfig().ticks;
+    return ticks ? ticks->ReadTicks() : SystemTickCount();
 }

@@ -23,7 +23,7 @@ double CpuSeconds()
 // more than three times, so each one costs a few reads, and the loop mostly sleeps.
 TEST(TickCount, APollingLoopSeesEachMillisecondAtMostThriceAndMostlySleeps)
 {
-    InstallHost(nullptr);
+    InstallHost(Host());
     std::map<DWORD, int> seen;
     double cpuBefore = CpuSeconds();
     DWORD start = GetTickCount();
@@ -165,7 +165,7 @@ class WaitUntilTickTest : public testing::TestWithParam<TickWait> {};
 
 TEST_P(WaitUntilTickTest, ReturnsOnceTheTickHasCome)
 {
-    InstallHost(nullptr);
+    InstallHost(Host());
     const TickWait &wait = GetParam();
     DWORD start = SystemTickCount();
     WaitUntilTick(start + (DWORD)wait.offsetMs);

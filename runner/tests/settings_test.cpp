@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -244,8 +245,8 @@ TEST_F(SettingsTest, AFifoOrAFolderIsRefusedWithoutWaiting)
 // A run: the file gives what the options leave unsaid, and is written as the window was left.
 class RunSettings : public SettingsTest {
 protected:
-    // Prepares a run with the options given, and hands back its host table.
-    HostTable Prepare(std::vector<std::string> words)
+    // Prepares a new run with the options given, and hands back its host.
+    const Host &Prepare(std::vector<std::string> words)
     {
         words.insert(words.begin(), "zaf");
         std::vector<char *> argv;
@@ -254,48 +255,53 @@ protected:
         RunOptions options;
         std::string error, out;
         EXPECT_EQ(OPTIONS_RUN, ParseOptions((int)argv.size(), argv.data(), &options, &error, &out));
-        HostTable host;
-        EXPECT_TRUE(PrepareRun(options, &host, &error)) << error;
-        return host;
+        run.reset(new GameRun);
+        EXPECT_TRUE(run->Prepare(options, &error)) << error;
+        return run->host();
     }
+    int Finish(int status) { return run->Finish(status); }
     void TearDown() override
     {
-        FinishRun(0);
+        run.reset();
         SettingsTest::TearDown();
     }
+
+    std::unique_ptr<GameRun> run;
 };
 
 TEST_F(RunSettings, TheFileGivesWhatTheOptionsLeaveUnsaid)
 {
     Put("[window]\nmode = window\nwidth = 800\nheight = 600\nx = 5\ny = 6\n"
         "[picture]\nscaling = integer\n");
-    HostTable host = Prepare({});
-    EXPECT_TRUE(host.windowed);
-    EXPECT_TRUE(host.integerScaling);
-    EXPECT_EQ(800, host.window.width);
-    EXPECT_EQ(600, host.window.height);
-    EXPECT_TRUE(host.window.placed);
-    EXPECT_EQ(5, host.window.x);
-    EXPECT_EQ(6, host.window.y);
-    FinishRun(0);
-    host = Prepare({"--fullscreen", "--sharp"});
-    EXPECT_FALSE(host.windowed);
-    EXPECT_FALSE(host.integerScaling);
-    EXPECT_EQ(800, host.window.width) << "the window's size is kept for F11";
+    const VideoHost *video = &Prepare({}).video;
+    EXPECT_TRUE(video->windowed);
+    EXPECT_TRUE(video->integerScaling);
+    ASSERT_NE(nullptr, video->windowKeeper);
+    WindowPlace kept = video->windowKeeper->KeptPlace();
+    EXPECT_EQ(800, kept.width);
+    EXPECT_EQ(600, kept.height);
+    EXPECT_TRUE(kept.placed);
+    EXPECT_EQ(5, kept.x);
+    EXPECT_EQ(6, kept.y);
+    Finish(0);
+    video = &Prepare({"--fullscreen", "--sharp"}).video;
+    EXPECT_FALSE(video->windowed);
+    EXPECT_FALSE(video->integerScaling);
+    EXPECT_EQ(800, video->windowKeeper->KeptPlace().width) << "the window's size is kept for F11";
 }
 
 TEST_F(RunSettings, TheWindowAsLeftIsWrittenAtTheEnd)
 {
-    HostTable host = Prepare({"--integer"});
-    ASSERT_NE(nullptr, host.windowLeft);
+    WindowKeeper *keeper = Prepare({"--integer"}).video.windowKeeper;
+    ASSERT_NE(nullptr, keeper);
     WindowPlace left;
     left.width = 700;
     left.height = 500;
     left.placed = true;
     left.x = 40;
     left.y = 30;
-    host.windowLeft(true, &left);
-    EXPECT_EQ(0, FinishRun(0));
+    keeper->WindowLeft(true, left);
+    EXPECT_EQ(0, Finish(0));
     Settings got;
     std::string why;
     ASSERT_EQ(SETTINGS_READ, ReadSettings(path, &got, &why)) << why;
@@ -309,14 +315,13 @@ TEST_F(RunSettings, TheWindowAsLeftIsWrittenAtTheEnd)
 TEST_F(RunSettings, NothingIsWrittenWithoutAWindowOrOverADamagedFile)
 {
     Prepare({"--window"});
-    EXPECT_EQ(0, FinishRun(0));
+    EXPECT_EQ(0, Finish(0));
     EXPECT_EQ(-1, access(path.c_str(), F_OK));
     Put("[window]\nwidth = tiny\n");
-    HostTable host = Prepare({});
-    EXPECT_FALSE(host.windowed);
-    WindowPlace left;
-    host.windowLeft(true, &left);
-    EXPECT_EQ(0, FinishRun(0));
+    const Host &host = Prepare({});
+    EXPECT_FALSE(host.video.windowed);
+    host.video.windowKeeper->WindowLeft(true, WindowPlace());
+    EXPECT_EQ(0, Finish(0));
     EXPECT_EQ("[window]\nwidth = tiny\n", ReadText(path));
 }
 
