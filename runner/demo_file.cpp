@@ -284,10 +284,10 @@ bool ReadDemo(const std::string &path, Demo *demo, std::string *error)
     DemoReading reading = {&path, demo, 0, 0};
     std::string line;
     line.reserve(MAX_LINE_BYTES + 1);
-    static char chunk[64 * 1024];
+    std::vector<char> chunk(64 * 1024);
     long long readSoFar = 0;
     for (;;) {
-        ssize_t got = read(file, chunk, sizeof chunk);
+        ssize_t got = read(file, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -304,8 +304,8 @@ bool ReadDemo(const std::string &path, Demo *demo, std::string *error)
             close(file);
             return false;
         }
-        const char *at = chunk;
-        const char *end = chunk + got;
+        const char *at = chunk.data();
+        const char *end = at + got;
         while (at < end) {
             const char *newline = (const char *)std::memchr(at, '\n', (size_t)(end - at));
             const char *stop = newline ? newline : end;

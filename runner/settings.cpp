@@ -29,7 +29,7 @@ struct Reading {
 };
 
 // A whole decimal number, a minus sign allowed, within [low, high]; nothing else.
-bool ReadNumber(const char *text, long low, long high, int *value)
+bool ParseRangedNumber(const char *text, long low, long high, int *value)
 {
     const char *digits = text[0] == '-' ? text + 1 : text;
     if (!*digits || std::strspn(digits, "0123456789") != std::strlen(digits))
@@ -55,13 +55,13 @@ int TakeSetting(void *user, const char *section, const char *name, const char *v
         s.windowed = !std::strcmp(value, "window");
         wanted = "'window' or 'fullscreen'";
     } else if (key == "window.width" || key == "window.height") {
-        good = ReadNumber(value, LEAST_SIDE, MOST_SIDE,
+        good = ParseRangedNumber(value, LEAST_SIDE, MOST_SIDE,
                           key == "window.width" ? &s.width : &s.height);
         wanted = "a whole number from " + std::to_string(LEAST_SIDE) + " to " +
                  std::to_string(MOST_SIDE);
     } else if (key == "window.x" || key == "window.y") {
         bool isX = key == "window.x";
-        good = ReadNumber(value, -MOST_PLACE, MOST_PLACE, isX ? &s.x : &s.y);
+        good = ParseRangedNumber(value, -MOST_PLACE, MOST_PLACE, isX ? &s.x : &s.y);
         (isX ? reading->placedX : reading->placedY) = good;
         wanted = "a whole number from " + std::to_string(-MOST_PLACE) + " to " +
                  std::to_string(MOST_PLACE);
