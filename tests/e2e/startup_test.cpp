@@ -94,11 +94,11 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
     EXPECT_EQ(1,
               RunGame({"--headless", "--replay", demo, "--screenshot", "99999", "/tmp/never.bmp"},
                       10000, &said));
-    EXPECT_NE(std::string::npos, said.find("no screenshot /tmp/never.bmp")) << said;
+    EXPECT_NE(std::string::npos, said.find("no screenshot '/tmp/never.bmp'")) << said;
     EXPECT_EQ(1,
               RunGame({"--headless", "--replay", demo, "--screenshot", "3", "/nonexistent/x.bmp"},
                       10000, &said));
-    EXPECT_NE(std::string::npos, said.find("cannot save screenshot /nonexistent/x.bmp")) << said;
+    EXPECT_NE(std::string::npos, said.find("cannot save screenshot '/nonexistent/x.bmp'")) << said;
     // A FIFO nobody reads would hold the game at that frame for ever.
     std::string fifo = "/tmp/zaf-e2e-fifo-" + std::to_string(getpid()) + ".bmp";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
