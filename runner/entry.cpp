@@ -48,8 +48,10 @@ int Program::Play(int argc, char **argv, FrameSink *pageSink)
     int status = 1;
     if (OpenWindowSystem(&why)) {
         status = WinMain(reinterpret_cast<HINSTANCE>(&instance_), nullptr, (LPSTR) "", 1);
-        status = run_->Finish(status);
+        // The window goes first: a game that ended itself (Escape, left Alt) has it say how it
+        // was left only then, and the run keeps that.
         CloseWindowSystem();
+        status = run_->Finish(status);
     } else {
         std::fprintf(stderr, "zaf: %s\n", why);
         run_->Finish(1);

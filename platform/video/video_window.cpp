@@ -136,6 +136,9 @@ void HideVideoWindow(void)
 
 void EndFullScreen(void)
 {
+    // The game's own end (Escape, left Alt) lets its display go before the window goes: how it
+    // was left is told while it still covers the desktop.
+    TellWindowLeft();
     if (window != nullptr)
         SDL_SetWindowFullscreen(window, 0);
 }
