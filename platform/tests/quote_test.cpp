@@ -1,24 +1,99 @@
 // quote_test.cpp -- outside text quoted for a message: readable UTF-8 kept, the rest escaped
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
 namespace {
 
+// A case of platform/tests/quote_cases.txt, the table the page's twin is held to as well.
 struct QuoteCase {
-    const char *name;
-    std::string text;
+    std::string name;
     size_t limit;
+    std::string text;
     std::string quoted;
 };
 
 void PrintTo(const QuoteCase &c, std::ostream *out)
 {
     *out << c.name;
+}
+
+std::string TablePath()
+{
+    const char *source = std::getenv("ZAF_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/platform/tests/quote_cases.txt";
+}
+
+// The bytes a text field stands for: \xNN is the byte NN, anything else itself.
+bool Unescape(const std::string &field, std::string *bytes)
+{
+    bytes->clear();
+    for (size_t i = 0; i < field.size(); i++) {
+        if (field[i] != '\\') {
+            *bytes += field[i];
+            continue;
+        }
+        if (i + 3 >= field.size() || field[i + 1] != 'x' ||
+            !std::isxdigit((unsigned char)field[i + 2]) ||
+            !std::isxdigit((unsigned char)field[i + 3]))
+            return false;
+        *bytes += (char)std::stoi(field.substr(i + 2, 2), nullptr, 16);
+        i += 3;
+    }
+    return true;
+}
+
+// The cases, and in *problems each line that is not one (with its number).
+std::vector<QuoteCase> ReadCases(std::string *problems = nullptr)
+{
+    std::vector<QuoteCase> cases;
+    std::ifstream table(TablePath());
+    if (!table && problems)
+        *problems += "cannot read " + TablePath() + "\n";
+    int number = 0;
+    for (std::string line; std::getline(table, line);) {
+        number++;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        for (size_t at = 0;;) {
+            size_t tab = line.find('\t', at);
+            fields.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+            if (tab == std::string::npos)
+                break;
+            at = tab + 1;
+        }
+        QuoteCase c;
+        bool good = fields.size() == 4 && !fields[1].empty() &&
+                    fields[1].find_first_not_of("0123456789") == std::string::npos &&
+                    Unescape(fields[2], &c.text);
+        if (!good) {
+            if (problems)
+                *problems += "line " + std::to_string(number) + ": " + line + "\n";
+            continue;
+        }
+        c.name = fields[0];
+        c.limit = std::stoul(fields[1]);
+        c.quoted = fields[3];
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+// A line the reader passed over would be a case that silently never runs.
+TEST(QuoteTable, IsReadWhole)
+{
+    std::string problems;
+    std::vector<QuoteCase> cases = ReadCases(&problems);
+    EXPECT_EQ("", problems);
+    EXPECT_FALSE(cases.empty());
 }
 
 class Quoting : public testing::TestWithParam<QuoteCase> {};
@@ -28,52 +103,19 @@ TEST_P(Quoting, ShowsTheTextOnOneLineReadably)
     EXPECT_EQ(GetParam().quoted, QuoteText(GetParam().text, GetParam().limit));
 }
 
-const size_t WIDE = 100;
+INSTANTIATE_TEST_SUITE_P(Table, Quoting, testing::ValuesIn(ReadCases()),
+                         [](const testing::TestParamInfo<QuoteCase> &info) {
+                             return info.param.name;
+                         });
 
-INSTANTIATE_TEST_SUITE_P(Table, Quoting, testing::Values(
-    QuoteCase{"EmptyText", "", WIDE, "''"},
-    QuoteCase{"PlainPathKept", "/tmp/a b/demo-1.dem", WIDE, "'/tmp/a b/demo-1.dem'"},
-    QuoteCase{"CyrillicKept", "/tmp/Привет.dem", WIDE, "'/tmp/Привет.dem'"},
-    QuoteCase{"JapaneseKept", "デモ.dem", WIDE, "'デモ.dem'"},
-    QuoteCase{"FourByteCharacterKept", "\xF0\x9F\x98\x80.dem", WIDE, "'\xF0\x9F\x98\x80.dem'"},
-    QuoteCase{"SingleQuoteKept", "don't.dem", WIDE, "'don't.dem'"},
-    QuoteCase{"EscapeByteEscaped", "\x1B[31mred", WIDE, "'\\x1B[31mred'"},
-    QuoteCase{"NewlineEscaped", "a\nzaf: b", WIDE, "'a\\x0Azaf: b'"},
-    QuoteCase{"CarriageReturnEscaped", "a\rb", WIDE, "'a\\x0Db'"},
-    QuoteCase{"DeleteEscaped", "a\x7F", WIDE, "'a\\x7F'"},
-    QuoteCase{"BackslashEscaped", "a\\x41", WIDE, "'a\\x5Cx41'"},
-    QuoteCase{"C1ControlEscaped", "a\xC2\x9B" "31m", WIDE, "'a\\xC2\\x9B31m'"},
-    QuoteCase{"LastC1ControlEscaped", "\xC2\x9F", WIDE, "'\\xC2\\x9F'"},
-    QuoteCase{"FirstPrintableLatin1Kept", "\xC2\xA0\xC3\xA9", WIDE, "'\xC2\xA0\xC3\xA9'"},
-    QuoteCase{"RightToLeftOverrideEscaped", "a\xE2\x80\xAE" "b", WIDE, "'a\\xE2\\x80\\xAEb'"},
-    QuoteCase{"BidiIsolateEscaped", "\xE2\x81\xA6", WIDE, "'\\xE2\\x81\\xA6'"},
-    QuoteCase{"ZeroWidthSpaceEscaped", "\xE2\x80\x8B", WIDE, "'\\xE2\\x80\\x8B'"},
-    QuoteCase{"ByteOrderMarkEscaped", "\xEF\xBB\xBF" "a", WIDE, "'\\xEF\\xBB\\xBFa'"},
-    QuoteCase{"TagCharacterEscaped", "\xF3\xA0\x80\x81", WIDE, "'\\xF3\\xA0\\x80\\x81'"},
-    QuoteCase{"StrayContinuationEscaped", "a\x80" "b", WIDE, "'a\\x80b'"},
-    QuoteCase{"OverlongSlashEscaped", "\xC0\xAF", WIDE, "'\\xC0\\xAF'"},
-    QuoteCase{"OverlongThreeBytesEscaped", "\xE0\x80\xAF", WIDE, "'\\xE0\\x80\\xAF'"},
-    QuoteCase{"OverlongFourBytesEscaped", "\xF0\x80\x80\xAF", WIDE, "'\\xF0\\x80\\x80\\xAF'"},
-    QuoteCase{"SurrogateEscaped", "\xED\xA0\x80", WIDE, "'\\xED\\xA0\\x80'"},
-    QuoteCase{"PastTheLastCodePointEscaped", "\xF4\x90\x80\x80", WIDE,
-              "'\\xF4\\x90\\x80\\x80'"},
-    QuoteCase{"LeadByteNoCodePointHasEscaped", "\xF5\x80", WIDE, "'\\xF5\\x80'"},
-    QuoteCase{"SequenceCutByTheTextEscaped", "a\xE3\x83", WIDE, "'a\\xE3\\x83'"},
-    QuoteCase{"SequenceBrokenByAsciiEscaped", "\xE3\x83" "a", WIDE, "'\\xE3\\x83a'"},
-    QuoteCase{"TextAtTheBoundWhole", "abc", 3, "'abc'"},
-    QuoteCase{"DotsAfterACut", "abcdef", 3, "'abc...'"},
-    QuoteCase{"BoundOnACharacterBoundary", "aПр", 3, "'aП...'"},
-    QuoteCase{"CharacterAcrossTheBoundLeftOut", "aПр", 4, "'aП...'"},
-    QuoteCase{"ThreeByteCharacterAcrossTheBoundLeftOut", "abデ", 4, "'ab...'"},
-    QuoteCase{"EscapedCharacterAcrossTheBoundLeftOut", "a\xE2\x80\xAE", 3, "'a...'"},
-    QuoteCase{"InvalidBytesCountedOneByOne", "\xFF\xFF\xFF", 2, "'\\xFF\\xFF...'"},
-    QuoteCase{"NothingShownAtBoundZero", "a", 0, "'...'"},
-    QuoteCase{"LongTextBoundByDefault", std::string(QUOTE_LIMIT + 1, 'x'), QUOTE_LIMIT,
-              "'" + std::string(QUOTE_LIMIT, 'x') + "...'"}),
-    [](const testing::TestParamInfo<QuoteCase> &info) { return std::string(info.param.name); });
+TEST(QuotingByDefault, BoundsALongTextAtQuoteLimit)
+{
+    EXPECT_EQ("'" + std::string(QUOTE_LIMIT, 'x') + "...'",
+              QuoteText(std::string(100 * 1024, 'x')));
+}
 
-// The text a quote shows, read back: the bytes of each \xNN, every other byte as it is; false
-// when the quote is not one line of printable text between single quotes.
+// The text a quote shows, read back; false when the quote is not one line of printable text
+// between single quotes.
 bool ReadBack(const std::string &quoted, std::string *text, bool *cut)
 {
     if (quoted.size() < 2 || quoted.front() != '\'' || quoted.back() != '\'')
@@ -82,21 +124,10 @@ bool ReadBack(const std::string &quoted, std::string *text, bool *cut)
     *cut = inner.size() >= 3 && inner.compare(inner.size() - 3, 3, "...") == 0;
     if (*cut)
         inner.resize(inner.size() - 3);
-    text->clear();
-    for (size_t i = 0; i < inner.size(); i++) {
-        unsigned char c = (unsigned char)inner[i];
+    for (unsigned char c : inner)
         if (c < 0x20 || c == 0x7F)
             return false;
-        if (c == '\\') {
-            if (i + 3 >= inner.size() || inner[i + 1] != 'x')
-                return false;
-            *text += (char)std::strtol(inner.substr(i + 2, 2).c_str(), nullptr, 16);
-            i += 3;
-        } else {
-            *text += (char)c;
-        }
-    }
-    return true;
+    return Unescape(inner, text);
 }
 
 // Every text of two bytes, whole or bound at one: the quote is one printable line that reads
