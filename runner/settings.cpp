@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host.h"
+
 namespace {
 
 // A settings file is a few lines; anything much larger is not one.
@@ -161,24 +163,24 @@ SettingsRead ReadSettings(const std::string &path, Settings *settings, std::stri
             why->clear();
             return SETTINGS_ABSENT;
         }
-        *why = path + ": " + *why;
+        *why = QuoteText(path) + ": " + *why;
         return SETTINGS_DAMAGED;
     }
     if (text.find('\0') != std::string::npos) {
-        *why = path + ": not text";
+        *why = QuoteText(path) + ": not text";
         return SETTINGS_DAMAGED;
     }
     Reading reading;
     int line = ini_parse_string(text.c_str(), TakeSetting, &reading);
     if (line != 0) {
-        *why = path + ":" + std::to_string(line) + ": " +
+        *why = QuoteText(path) + ":" + std::to_string(line) + ": " +
                (reading.problem.empty() ? std::string("not a setting line") : reading.problem);
         return SETTINGS_DAMAGED;
     }
     // A place is both numbers or neither.
     reading.settings.placed = reading.placedX && reading.placedY;
     if (reading.placedX != reading.placedY) {
-        *why = path + ": the window's place needs both x and y";
+        *why = QuoteText(path) + ": the window's place needs both x and y";
         return SETTINGS_DAMAGED;
     }
     *settings = reading.settings;

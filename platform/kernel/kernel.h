@@ -54,9 +54,11 @@ void ReportDataFileMissing(const char *fileName);
 static const size_t QUOTE_LIMIT = 160;
 
 // Text from outside the program (a path, a variable of the environment) as a message quotes
-// it: between single quotes, at most limit bytes of it followed by "...", and every byte outside
-// printable ASCII, and the backslash, as \xNN, so that it can neither break the message's line
-// nor reach the terminal as a control sequence.
+// it: between single quotes, at most limit bytes of it (never half a character) followed by
+// "...". Printable ASCII and printable UTF-8 read as themselves; a control (C0, DEL, C1), a
+// byte of invalid UTF-8, a character that reorders or hides text (bidi controls, zero-width
+// ones) and the backslash are shown as \xNN a byte, so that it can neither break the message's
+// line, nor reach the terminal as a control sequence, nor be read back two ways.
 std::string QuoteText(const std::string &text, size_t limit = QUOTE_LIMIT);
 
 // SIGHUP and SIGQUIT, from OpenWindowSystem to CloseWindowSystem, only mark that the game should

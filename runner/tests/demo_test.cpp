@@ -33,7 +33,7 @@ bool KeyDown(const DemoFrame &frame, int code)
 }
 
 // The demo reader on text: the text goes into a file called name in a folder of its own, and
-// the folder is left out of what the reader says, so that messages read "name:line: ...".
+// the folder is left out of what the reader says, so that messages read "name':line: ...".
 bool ReadDemoText(const std::string &text, const std::string &name, Demo *demo,
                   std::string *error)
 {
@@ -50,7 +50,7 @@ bool ReadDemoText(const std::string &text, const std::string &name, Demo *demo,
     bool read = ReadDemo(path, demo, error);
     unlink(path.c_str());
     rmdir(folder);
-    std::string prefix = std::string(folder) + "/";
+    std::string prefix = "'" + std::string(folder) + "/";
     for (std::string *said : {error, &demo->warning})
         if (said->compare(0, prefix.size(), prefix) == 0)
             said->erase(0, prefix.size());
@@ -115,7 +115,7 @@ TEST_P(BadDemoTest, NamesTheFileAndTheLineInOneShortPrintableMessage)
     EXPECT_NE(std::string::npos, error.find(GetParam().want)) << "got: " << error;
     EXPECT_LT(error.size(), 160u) << error;
     for (unsigned char c : error)
-        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << (int)c << " in " << error;
+        EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "byte " << (int)c << " in " << error;
 }
 
 const std::string HEAD = "zaf-demo 1\nstart-tick 5\n";
@@ -129,38 +129,42 @@ std::string Repeated(const std::string &word, int times)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadDemoTest, testing::Values(
-    BadDemo{"Empty", "", "bad.dem:0: empty"},
+    BadDemo{"Empty", "", "bad.dem':0: empty"},
     BadDemo{"NewerFormat", "zaf-demo 2\nstart-tick 1\n",
-            "bad.dem:1: made by a newer zaf (format 2); this one reads format 1"},
-    BadDemo{"MuchNewerFormat", "# c\nzaf-demo 31\n", "bad.dem:2: made by a newer zaf (format 31)"},
-    BadDemo{"FormatZero", "zaf-demo 0\nstart-tick 1\n", "bad.dem:1: not a demo"},
-    BadDemo{"FormatSigned", "zaf-demo +2\nstart-tick 1\n", "bad.dem:1: not a demo"},
-    BadDemo{"FormatHuge", "zaf-demo 99999999999\n", "bad.dem:1: not a demo"},
-    BadDemo{"FormatWithThirdWord", "zaf-demo 2 x\n", "bad.dem:1: not a demo"},
-    BadDemo{"HeaderInCapitals", "ZAF-DEMO 1\n", "bad.dem:1: not a demo"},
+            "bad.dem':1: made by a newer zaf (format 2); this one reads format 1"},
+    BadDemo{"MuchNewerFormat", "# c\nzaf-demo 31\n",
+            "bad.dem':2: made by a newer zaf (format 31)"},
+    BadDemo{"FormatZero", "zaf-demo 0\nstart-tick 1\n", "bad.dem':1: not a demo"},
+    BadDemo{"FormatSigned", "zaf-demo +2\nstart-tick 1\n", "bad.dem':1: not a demo"},
+    BadDemo{"FormatHuge", "zaf-demo 99999999999\n", "bad.dem':1: not a demo"},
+    BadDemo{"FormatWithThirdWord", "zaf-demo 2 x\n", "bad.dem':1: not a demo"},
+    BadDemo{"HeaderInCapitals", "ZAF-DEMO 1\n", "bad.dem':1: not a demo"},
     BadDemo{"NoStartTick", "zaf-demo 1\n", "no start-tick"},
-    BadDemo{"NegativeStartTick", "zaf-demo 1\nstart-tick -1\n", "bad.dem:2: expected 'start-tick'"},
-    BadDemo{"StartTickPast32Bits", "zaf-demo 1\nstart-tick 4294967296\n", "bad.dem:2:"},
-    BadDemo{"StartTickTwoNumbers", "zaf-demo 1\nstart-tick 12 13\n", "bad.dem:2:"},
-    BadDemo{"ThreeWordFrame", HEAD + "0 0 0\n", "bad.dem:3: a frame needs"},
+    BadDemo{"NegativeStartTick", "zaf-demo 1\nstart-tick -1\n",
+            "bad.dem':2: expected 'start-tick'"},
+    BadDemo{"StartTickPast32Bits", "zaf-demo 1\nstart-tick 4294967296\n", "bad.dem':2:"},
+    BadDemo{"StartTickTwoNumbers", "zaf-demo 1\nstart-tick 12 13\n", "bad.dem':2:"},
+    BadDemo{"ThreeWordFrame", HEAD + "0 0 0\n", "bad.dem':3: a frame needs"},
     BadDemo{"MotionPast32Bits", HEAD + "# c\n\n2147483648 0 0 0\n",
-            "bad.dem:5: motion '2147483648'"},
-    BadDemo{"MotionNotWhole", HEAD + "0 1.5 0 0\n", "bad.dem:3: motion '1.5'"},
-    BadDemo{"ButtonsPast15", HEAD + "0 0 0 16\n", "bad.dem:3: buttons '16'"},
-    BadDemo{"KeyOneDigit", HEAD + "0 0 0 1 1\n", "bad.dem:3: key '1'"},
-    BadDemo{"KeyNotHex", HEAD + "0 0 0 1 0x\n", "bad.dem:3: key '0x'"},
-    BadDemo{"KeyZero", HEAD + "0 0 0 1 00\n", "bad.dem:3: key '00'"},
-    BadDemo{"KeyThreeDigits", HEAD + "0 0 0 1 100\n", "bad.dem:3: key '100'"},
-    BadDemo{"BadLineBeforeTheLast", HEAD + "0 0 0 1 00\n0 0 0 0\n", "bad.dem:3: key '00'"},
+            "bad.dem':5: motion '2147483648'"},
+    BadDemo{"MotionNotWhole", HEAD + "0 1.5 0 0\n", "bad.dem':3: motion '1.5'"},
+    BadDemo{"ButtonsPast15", HEAD + "0 0 0 16\n", "bad.dem':3: buttons '16'"},
+    BadDemo{"KeyOneDigit", HEAD + "0 0 0 1 1\n", "bad.dem':3: key '1'"},
+    BadDemo{"KeyNotHex", HEAD + "0 0 0 1 0x\n", "bad.dem':3: key '0x'"},
+    BadDemo{"KeyZero", HEAD + "0 0 0 1 00\n", "bad.dem':3: key '00'"},
+    BadDemo{"KeyThreeDigits", HEAD + "0 0 0 1 100\n", "bad.dem':3: key '100'"},
+    BadDemo{"BadLineBeforeTheLast", HEAD + "0 0 0 1 00\n0 0 0 0\n", "bad.dem':3: key '00'"},
     BadDemo{"LineTooLong", HEAD + "0 0 0 0" + Repeated(" ", 2000) + "\n",
-            "bad.dem:3: line too long"},
-    BadDemo{"LastLineTooLong", HEAD + Repeated("a ", 100000), "bad.dem:3: line too long"},
+            "bad.dem':3: line too long"},
+    BadDemo{"LastLineTooLong", HEAD + Repeated("a ", 100000), "bad.dem':3: line too long"},
     BadDemo{"MoreWordsThanKeys", HEAD + "0 0 0 0" + Repeated(" 01", 256) + "\n",
-            "bad.dem:3: a frame has at most 255 keys"},
+            "bad.dem':3: a frame has at most 255 keys"},
     BadDemo{"LongWordIsCut", HEAD + "0 " + Repeated("9", 900) + " 0 0\n",
-            "bad.dem:3: motion '9999999999999999999999999999999999999999...'"},
+            "bad.dem':3: motion '9999999999999999999999999999999999999999...'"},
     BadDemo{"EscapeSequenceIsShownEscaped", HEAD + "0 \x1b]2;owned\x07 0 0\n",
-            "motion '\\x1B]2;owned\\x07'"}),
+            "motion '\\x1B]2;owned\\x07'"},
+    BadDemo{"CharacterAcrossTheCutIsLeftOut", HEAD + "0 123" + Repeated("デ", 20) + " 0 0\n",
+            "bad.dem':3: motion '123" + Repeated("デ", 12) + "...'"}),
     [](const testing::TestParamInfo<BadDemo> &info) { return std::string(info.param.name); });
 
 // A run killed while it wrote leaves its last line cut; that line goes with a warning naming it,
@@ -172,7 +176,7 @@ TEST(DemoParse, ALastLineCutShortIsDroppedWithAWarningNamingIt)
     ASSERT_TRUE(ReadDemoText(HEAD + "1 2 3 1 1E\n0 ", "cut.dem", &demo, &error)) << error;
     EXPECT_EQ(1u, DemoLength(demo));
     EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(demo, 0)));
-    EXPECT_EQ(0u, demo.warning.find("cut.dem:4: the last line is cut short")) << demo.warning;
+    EXPECT_EQ(0u, demo.warning.find("cut.dem':4: the last line is cut short")) << demo.warning;
 
     ASSERT_TRUE(ReadDemoText(HEAD + "1 2 3 1 1E\n4 5 6 0", "whole.dem", &demo, &error)) << error;
     EXPECT_EQ(2u, DemoLength(demo));
@@ -229,7 +233,7 @@ TEST_P(DemoFileKindTest, IsRefusedAtOnceSayingWhy)
     Demo demo;
     std::string error;
     EXPECT_FALSE(ReadDemo(path, &demo, &error));
-    EXPECT_EQ(path + GetParam().want, error);
+    EXPECT_EQ("'" + path + "'" + GetParam().want, error);
     EXPECT_EQ(0u, DemoLength(demo));
 }
 
@@ -257,8 +261,8 @@ TEST(DemoRead, AFileReadsWithItsCutLastLineDroppedAndNamed)
     unlink(path);
     ASSERT_EQ(2u, DemoLength(read));
     EXPECT_EQ("-4 5 0 0 01 FF", FormatDemoFrame(DemoFrameAt(read, 1)));
-    EXPECT_EQ(std::string(path) +
-                  ":7: the last line is cut short (no newline at its end); it is dropped",
+    EXPECT_EQ("'" + std::string(path) +
+                  "':7: the last line is cut short (no newline at its end); it is dropped",
               read.warning);
     EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(read, 0)));
 }
@@ -492,7 +496,7 @@ TEST_F(DemoRunTest, ABadDemoIsRefusedBeforeTheRecordingIsStarted)
     options.recordPath = folder + "/out.dem";
     std::string error;
     EXPECT_FALSE(PrepareOnly(options, &error));
-    EXPECT_NE(std::string::npos, error.find("in.dem:3:")) << error;
+    EXPECT_NE(std::string::npos, error.find("/in.dem':3:")) << error;
     EXPECT_NE(0, access((folder + "/out.dem").c_str(), F_OK)) << "no recording was begun";
 }
 
@@ -649,7 +653,8 @@ TEST_F(DemoRunTest, RecordingToADeviceOrAFolderIsRefusedAtOnce)
         options.recordPath = path;
         std::string error;
         EXPECT_FALSE(PrepareOnly(options, &error)) << path;
-        EXPECT_EQ(path + (path == folder ? ": is a directory" : ": not a regular file"), error);
+        EXPECT_EQ("'" + path + (path == folder ? "': is a directory" : "': not a regular file"),
+                  error);
     }
     EXPECT_FALSE(Exists("/dev/full.part"));
 }

@@ -205,7 +205,7 @@ TEST_P(DamagedSettings, GiveTheDefaultsAndOneReason)
     std::string why;
     EXPECT_EQ(SETTINGS_DAMAGED, ReadSettings(path, &got, &why));
     EXPECT_TRUE(SameSettings(Settings(), got));
-    EXPECT_EQ(0u, why.find(path)) << why;
+    EXPECT_EQ(0u, why.find("'" + path + "'")) << why;
     EXPECT_NE(std::string::npos, why.find(GetParam().wantInWhy)) << why;
     EXPECT_EQ(std::string::npos, why.find('\n')) << why;
 }
@@ -240,6 +240,20 @@ TEST_F(SettingsTest, AFifoOrAFolderIsRefusedWithoutWaiting)
     unlink(path.c_str());
     ASSERT_EQ(0, mkdir(path.c_str(), 0755));
     EXPECT_EQ(SETTINGS_DAMAGED, ReadSettings(path, &got, &why));
+}
+
+// The path comes from the environment: a newline or an escape byte in it is shown escaped.
+TEST_F(SettingsTest, APathWithControlBytesIsQuotedInTheWarning)
+{
+    std::string strange = root + "/a\nzaf: b\x1B[2J";
+    ASSERT_EQ(0, mkdir(strange.c_str(), 0755));
+    std::ofstream(strange + "/zaf.conf") << "[window]\nmode = fullscren\n";
+    Settings got;
+    std::string why;
+    EXPECT_EQ(SETTINGS_DAMAGED, ReadSettings(strange + "/zaf.conf", &got, &why));
+    EXPECT_EQ("'" + root + "/a\\x0Azaf: b\\x1B[2J/zaf.conf':2: 'mode' in [window] must be "
+              "'window' or 'fullscreen'",
+              why);
 }
 
 // A run: the file gives what the options leave unsaid, and is written as the window was left.
