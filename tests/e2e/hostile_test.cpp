@@ -170,7 +170,7 @@ TEST_F(HostileTest, AFileSizeLimitIsAFailedWriteNotADeath)
                             {"--headless", "--replay", Demo("long_run.dem"), "--record", out},
                             folder, err));
     std::string said = ReadText(err);
-    EXPECT_NE(std::string::npos, said.find("zaf: " + out + ".part: cannot write: File too large"))
+    EXPECT_NE(std::string::npos, said.find("zaf: '" + out + ".part': cannot write: File too large"))
         << said;
     EXPECT_EQ("an older demo\n", ReadText(out));
     std::string kept = ReadText(out + ".part");
