@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+// SyncFile too, for a file written a line at a time, as the recording's part file is.
 #include "runner/file_place.h"
 
 // How a finished file takes its name.
