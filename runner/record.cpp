@@ -11,32 +11,17 @@
 
 #include "runner/demo_file.h"
 #include "runner/file_kind.h"
-#include "runner/file_place.h"
+#include "runner/file_keeper.h"
 #include "runner/replay.h"
-
-// Straight to the file, not into a buffer: once written, a line outlives a killed process.
-bool Recording::WriteAll(const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t wrote = write(file_, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote == 0)
-            errno = EIO; // no room and no reason given
-        if (wrote <= 0)
-            return false;
-        done += (size_t)wrote;
-    }
-    return true;
-}
 
 // A failed write ends the run: the game would otherwise play on with nothing kept.
 void Recording::WriteLine(const std::string &line)
 {
     if (writeFailed_)
         return;
-    if (WriteAll(line + "\n"))
+    // Straight to the file, not into a buffer: once written, a line outlives a killed process.
+    std::string text = line + "\n";
+    if (WriteAll(file_, text.data(), text.size()))
         return;
     int why = errno;
     writeFailed_ = true;
@@ -118,9 +103,9 @@ bool Recording::Start(const std::string &path, TickSource *below, const Replay *
     std::string part = path + ".part";
     // A part file already there is what a killed run kept: it is never written over, unless it
     // holds no frame.
-    int file = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int file = ClaimFile(part);
     if (file < 0 && errno == EEXIST && HoldsNoFrame(part) && unlink(part.c_str()) == 0)
-        file = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        file = ClaimFile(part);
     if (file < 0 && errno == EEXIST) {
         *error = WhyPartKept(part);
         return false;
@@ -139,7 +124,8 @@ bool Recording::Start(const std::string &path, TickSource *below, const Replay *
     framesWritten_ = 0;
     std::memset(pendingKeys_, 0, sizeof pendingKeys_);
     keysPending_ = false;
-    if (!WriteAll(DEMO_HEADER "\n")) {
+    const std::string header = DEMO_HEADER "\n";
+    if (!WriteAll(file_, header.data(), header.size())) {
         *error = QuoteText(part) + ": cannot write: " + std::strerror(errno);
         close(file_);
         file_ = -1;
@@ -186,19 +172,6 @@ void Recording::MouseRead(const DIMOUSESTATE *mouse)
     WriteFrame(mouse);
 }
 
-// The rename must outlive a power cut too: the folder's entry is synced as well.
-static void SyncFolderOf(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        SyncFile(dir);
-        close(dir);
-    }
-}
-
 // Where the frames written so far are: the part file, unless it went during the run (its folder
 // removed or renamed), which took them with it.
 std::string Recording::WherePartIs() const
@@ -231,7 +204,8 @@ bool Recording::Stop(std::string *error)
         *error = QuoteText(path_) + " is left as it was; " + WherePartIs();
         return false;
     }
-    // A delayed write error shows only here; the part file is renamed only once it is whole.
+    // A delayed write error shows only here; the part file is put in place only once it is
+    // whole, and replaces path as cp would, keeping its permissions.
     bool synced = SyncFile(file);
     int why = errno;
     if (close(file) != 0 && synced) {
@@ -243,12 +217,11 @@ bool Recording::Stop(std::string *error)
                  QuoteText(path_) + " is left as it was";
         return false;
     }
-    if (std::rename(partPath_.c_str(), path_.c_str()) != 0) {
+    if (!PutInPlace(partPath_, path_, Placing::REPLACING)) {
         why = errno;
         *error = "cannot rename " + QuoteText(partPath_) + " to " + QuoteText(path_) + ": " +
                  std::strerror(why) + "; " + WherePartIs();
         return false;
     }
-    SyncFolderOf(path_);
     return true;
 }

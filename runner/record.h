@@ -22,9 +22,9 @@ public:
     // are the caller's and must outlive the recording. False with the reason in *error.
     bool Start(const std::string &path, TickSource *below, const Replay *input,
                std::string *error);
-    // Finishes the demo: synced and renamed over path. A run that recorded no frame removes its
-    // part file and leaves path alone. False with the reason when the demo could not be
-    // written. Nothing to do once stopped, or never started.
+    // Finishes the demo: synced and renamed over path, whose permissions it keeps. A run that
+    // recorded no frame removes its part file and leaves path alone. False with the reason when
+    // the demo could not be written. Nothing to do once stopped, or never started.
     bool Stop(std::string *error);
 
     // The clock beneath the recording, noting the first tick read.
@@ -39,7 +39,6 @@ private:
     bool TakingFrames() const;
     void WriteFrame(const DIMOUSESTATE *mouse);
     void WriteLine(const std::string &line);
-    bool WriteAll(const std::string &text);
     std::string WherePartIs() const;
 
     int file_ = -1; // the part file, written a line at a time

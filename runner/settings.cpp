@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "runner/file_keeper.h"
 
 namespace {
 
@@ -120,20 +121,6 @@ bool ReadSmallFile(const std::string &path, std::string *text, std::string *why,
     return ok;
 }
 
-bool WriteAll(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += (size_t)wrote;
-    }
-    return true;
-}
-
 // Makes the folder unless it is there; the XDG rules give a new config home to its user alone.
 bool MakeFolder(const std::string &folder, mode_t mode)
 {
@@ -195,7 +182,7 @@ bool WriteSettings(const std::string &path, const Settings &settings, std::strin
     if (parentSlash != std::string::npos && parentSlash > 0)
         MakeFolder(folder.substr(0, parentSlash), 0700);
     if (!MakeFolder(folder, 0755)) {
-        *why = "cannot make " + folder + ": " + std::strerror(errno);
+        *why = "cannot make " + QuoteText(folder) + ": " + std::strerror(errno);
         return false;
     }
     std::string text = "# zaf.conf -- zaf's settings, written when the game ends; options given "
@@ -227,19 +214,10 @@ bool WriteSettings(const std::string &path, const Settings &settings, std::strin
         free(resolved);
     }
     // Written beside the file and renamed over it: a reader sees the old file or the new one,
-    // never half of either, and a full disk leaves the old one.
-    std::string temporary = target + ".XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
-        *why = "cannot write beside " + target + ": " + std::strerror(errno);
-        return false;
-    }
-    bool written = WriteAll(fd, text) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    int writeError = errno;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
-        *why = "cannot write " + target + ": " + std::strerror(written ? errno : writeError);
-        unlink(temporary.c_str());
+    // never half of either, and a full disk leaves the old one. A new file is readable by all,
+    // as dotfiles are, unless the umask says otherwise; a replaced one keeps its permissions.
+    if (!WriteFileAside(target, text.data(), text.size(), Placing::REPLACING, 0644)) {
+        *why = "cannot write " + QuoteText(target) + ": " + std::strerror(errno);
         return false;
     }
     return true;

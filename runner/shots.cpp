@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runner/file_keeper.h"
 #include "runner/file_kind.h"
 #include "runner/shot_saver.h"
 
@@ -38,7 +39,8 @@ void Screenshots::WriteShots(const ShownPicture &picture, const std::vector<std:
         bool regular = MayWriteRegular(path, &error);
         if (regular && !encode(format))
             error = QuoteText(path) + ": " + why[format];
-        else if (regular && !WriteFileAside(path, encoded[format], true))
+        else if (regular && !WriteFileAside(path, encoded[format].data(), encoded[format].size(),
+                                            Placing::REPLACING))
             error = QuoteText(path) + ": " + std::strerror(errno);
         if (error.empty())
             saved++;

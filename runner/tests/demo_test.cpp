@@ -528,6 +528,25 @@ TEST_F(DemoRunTest, EachFrameIsInThePartFileAtOnceAndTheDemoReplacesTheFileOnlyA
     EXPECT_FALSE(Exists(folder + "/out.dem.part"));
 }
 
+// As cp over a file: the demo written keeps the permissions of the one it replaces.
+TEST_F(DemoRunTest, TheDemoKeepsThePermissionsOfTheFileItReplaces)
+{
+    std::string path = folder + "/out.dem";
+    std::ofstream(path) << "an older demo\n";
+    ASSERT_EQ(0, chmod(path.c_str(), 0600));
+    RunOptions options;
+    options.recordPath = path;
+    Prepare(options);
+    GetTickCount();
+    DIMOUSESTATE mouse = {};
+    tap().MouseRead(&mouse);
+    EXPECT_EQ(0, Finish(0));
+    struct stat about = {};
+    ASSERT_EQ(0, stat(path.c_str(), &about));
+    EXPECT_EQ(0600u, about.st_mode & 0777);
+    EXPECT_NE("an older demo\n", ReadOut());
+}
+
 // No display, or any end before the game's first frame: nothing recorded, nothing replaced.
 TEST_F(DemoRunTest, ARunThatEndedBeforeItsFirstFrameLeavesTheFileAsItWasAndRemovesItsPartFile)
 {

@@ -122,7 +122,7 @@ TEST(Screenshots, APngThatCannotBeWrittenSaysWhy)
     uint16_t pixel = 0;
     std::string error;
     EXPECT_FALSE(WriteScreenshot("/nonexistent/shot.png", &pixel, 1, 1, 2, &error));
-    EXPECT_EQ(0u, error.find("/nonexistent/shot.png: ")) << error;
+    EXPECT_EQ(0u, error.find("'/nonexistent/shot.png': ")) << error;
 }
 
 // A folder of the test's own, and what a full disk needs: a file size limit standing in for it,
@@ -208,7 +208,7 @@ TEST_P(FullDiskTest, LeavesTheOldFileWholeAndNoLitter)
     ASSERT_NO_FATAL_FAILURE(FillDiskAt(2000));
     std::string error;
     EXPECT_FALSE(WriteScreenshot(path, pixels.data(), 64, 64, 128, &error));
-    EXPECT_EQ(path + ": File too large", error);
+    EXPECT_EQ("'" + path + "': File too large", error);
     EXPECT_EQ("the picture before", ReadAll(path));
     EXPECT_EQ(std::vector<std::string>{"shot." + std::string(GetParam())}, Names(folder));
 }

@@ -47,9 +47,11 @@ protected:
         }
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         path = root + "/config/zaf/zaf.conf";
+        umaskBefore = umask(022);
     }
     void TearDown() override
     {
+        umask(umaskBefore);
         for (const Saved &variable : saved) {
             if (variable.had)
                 setenv(variable.name, variable.value.c_str(), 1);
@@ -86,6 +88,7 @@ protected:
         std::string value;
     };
     Saved saved[2] = {{"XDG_CONFIG_HOME", false, ""}, {"HOME", false, ""}};
+    mode_t umaskBefore = 0;
     std::string root, path;
 };
 
@@ -167,6 +170,23 @@ TEST_F(SettingsTest, ALinkStaysALink)
     EXPECT_NE(std::string::npos, ReadText(real).find("mode = window"));
 }
 
+// A new file is readable by all, less what the umask takes; one made private stays private.
+TEST_F(SettingsTest, ANewFileIsReadableByAllAndAPrivateOneStaysPrivate)
+{
+    umask(002);
+    std::string why;
+    bool wrote = WriteSettings(path, Settings(), &why);
+    struct stat about = {};
+    stat(path.c_str(), &about);
+    EXPECT_TRUE(wrote) << why;
+    EXPECT_EQ(0644u, about.st_mode & 0777);
+    chmod(path.c_str(), 0600);
+    wrote = WriteSettings(path, Settings(), &why);
+    stat(path.c_str(), &about);
+    EXPECT_TRUE(wrote) << why;
+    EXPECT_EQ(0600u, about.st_mode & 0777);
+}
+
 // A write that cannot finish says why and leaves neither a half file nor a stray one.
 TEST_F(SettingsTest, AFailedWriteSaysWhyAndLeavesNothingBehind)
 {
@@ -175,13 +195,13 @@ TEST_F(SettingsTest, AFailedWriteSaysWhyAndLeavesNothingBehind)
     ASSERT_EQ(0, mkdir(path.c_str(), 0755)); // the name taken by a folder: rename must fail
     std::string why;
     EXPECT_FALSE(WriteSettings(path, Settings(), &why));
-    EXPECT_NE(std::string::npos, why.find("cannot write " + path)) << why;
+    EXPECT_NE(std::string::npos, why.find("cannot write '" + path + "': ")) << why;
     EXPECT_EQ("zaf.conf\n", Listing());
 
     std::ofstream(root + "/plain") << "a file, not a folder";
     std::string under = root + "/plain/zaf/zaf.conf";
     EXPECT_FALSE(WriteSettings(under, Settings(), &why));
-    EXPECT_NE(std::string::npos, why.find("cannot make " + root + "/plain/zaf")) << why;
+    EXPECT_NE(std::string::npos, why.find("cannot make '" + root + "/plain/zaf': ")) << why;
 }
 
 struct DamagedCase {
