@@ -52,14 +52,16 @@ int ButtonIndex(Uint8 button)
 }
 
 // The buttons held now, from the device rather than from the events SDL happened to see.
-void ReadHeldButtons()
+void ReadDeviceButtons(BYTE held[4])
 {
-    Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
-    buttons[0] = (held & SDL_BUTTON_LMASK) ? 0x80 : 0;
-    buttons[1] = (held & SDL_BUTTON_RMASK) ? 0x80 : 0;
-    buttons[2] = (held & SDL_BUTTON_MMASK) ? 0x80 : 0;
-    buttons[3] = (held & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+    Uint32 mask = SDL_GetGlobalMouseState(nullptr, nullptr);
+    held[0] = (mask & SDL_BUTTON_LMASK) ? 0x80 : 0;
+    held[1] = (mask & SDL_BUTTON_RMASK) ? 0x80 : 0;
+    held[2] = (mask & SDL_BUTTON_MMASK) ? 0x80 : 0;
+    held[3] = (mask & SDL_BUTTON_X1MASK) ? 0x80 : 0;
 }
+
+void (*readHeldButtons)(BYTE held[4]) = ReadDeviceButtons;
 
 // Takes or lets go of the mouse. Buttons held when it is taken count as pressed then, unless
 // it is taken by a click, whose button is the player's and not the game's.
@@ -67,7 +69,7 @@ void Capture(bool take, bool byClick)
 {
     captured = take;
     if (take && !byClick)
-        ReadHeldButtons();
+        readHeldButtons(buttons);
     else
         memset(buttons, 0, sizeof buttons);
 }
@@ -136,6 +138,11 @@ void MatchRelativeMode()
 }
 
 } // namespace
+
+void UseHeldButtons(void (*readHeld)(BYTE held[4]))
+{
+    readHeldButtons = readHeld ? readHeld : ReadDeviceButtons;
+}
 
 void StartMouseSource(void)
 {

@@ -19,6 +19,12 @@ void ReadMouseSnapshot(DIMOUSESTATE *mouse);
 void ReadDesktopKeyboard(BYTE keys[256]);
 void ReadDesktopMouse(DIMOUSESTATE *mouse);
 
+// Where the desktop's mouse reads which buttons are held as it is taken otherwise than by a
+// click: 0x80 for each down, in rgbButtons' order. The device's own, unless a test that plays
+// a driver's events puts the state they would leave in its place (SDL's dummy driver keeps
+// none); null gives back the device's.
+void UseHeldButtons(void (*readHeld)(BYTE held[4]));
+
 // The mouse device's Acquire and Unacquire: the desktop's mouse is watched and held between the
 // two, unless something stands in for it (a replay holds nothing).
 void AcquireMouseSource(void);
