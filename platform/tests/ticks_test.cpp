@@ -266,9 +266,9 @@ public:
         if (++reads > MOST_READS)
             throw std::runtime_error("the clock was read " + std::to_string(MOST_READS) +
                                      " times: a wait that never ends");
-        long long read = now;
+        lastRead = now;
         now += READ_NS;
-        return read;
+        return lastRead;
     }
 
     void SleepUntilNs(long long ns) override
@@ -280,6 +280,7 @@ public:
 
     static const long MOST_READS = 1000000;
     long long now;
+    long long lastRead = -1;
     long reads = 0;
     long sleeps = 0;
 };
@@ -325,6 +326,18 @@ TEST_F(LiveTicksTest, FramesKeepTheirLengthAsTheCountWraps)
     }
     EXPECT_EQ(30, wrappedAt);
     EXPECT_LT(lastMark, 1000u) << "the count after its wrap";
+}
+
+// A shown replay's wait for a tick past the wrap sleeps once, to the very start of that
+// millisecond.
+TEST_F(LiveTicksTest, AWaitForATickPastTheWrapEndsAsItsMillisecondBegins)
+{
+    const long long WRAP_MS = 1ll << 32;
+    FakeTime time((WRAP_MS - 10) * NS_PER_MS + 300000);
+    UseSystemTime(&time);
+    WaitUntilTick(20);
+    EXPECT_EQ(1, time.sleeps);
+    EXPECT_EQ((WRAP_MS + 20) * NS_PER_MS, time.lastRead);
 }
 
 // A shown replay waits for each frame's tick; the wait must neither end early nor oversleep, and
