@@ -13,6 +13,19 @@ void ReadMouseSnapshot(DIMOUSESTATE *mouse);
 void ReadDesktopKeyboard(BYTE keys[256]);
 void ReadDesktopMouse(DIMOUSESTATE *mouse);
 
+// Where the desktop's mouse reads which buttons are held as it is taken otherwise than by a
+// click: the device's own, unless a test that plays a driver's events puts the state they would
+// leave in its place (SDL's dummy driver keeps none).
+class HeldButtons {
+public:
+    virtual ~HeldButtons() = default;
+    // 0x80 for each button down, in rgbButtons' order.
+    virtual void ReadHeld(BYTE held[4]) = 0;
+};
+// Puts held in the place of the device's; null gives back the device's. The object is the
+// caller's and must outlive its use.
+void UseHeldButtons(HeldButtons *held);
+
 // The mouse device's Acquire and Unacquire: the desktop's mouse is watched and held between the
 // two, unless something stands in for it (a replay holds nothing).
 void AcquireMouseSource(void);

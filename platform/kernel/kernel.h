@@ -1,5 +1,5 @@
-// kernel.h -- the kernel service: the tick count and what stands in for it, files and data
-// folders, the end signals, and quoting outside text for a message
+// kernel.h -- the kernel service: the tick count and what stands in for it, the clock beneath
+// it, files and data folders, the end signals, and quoting outside text for a message
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,22 @@ int OpenRegularFile(const char *path);
 // The user's own data folder by the XDG rules: $XDG_DATA_HOME, or else $HOME/.local/share,
 // each only when absolute; empty when there is neither.
 std::string UserDataHome(void);
+
+// The steady clock beneath the tick count, and the sleep that its polling and its waits take.
+class SystemTime {
+public:
+    virtual ~SystemTime() = default;
+    // Nanoseconds on a clock that never goes back.
+    virtual long long NowNs() = 0;
+    // Returns once the clock has reached ns; on the page, the page has had its turn meanwhile.
+    virtual void SleepUntilNs(long long ns) = 0;
+};
+// The machine's own clock: the system's on the desktop, the page's in the browser.
+SystemTime &MachineTime(void);
+// Puts time beneath the tick count in place of the one there (a test's clock); null gives back
+// the machine's. What the policy had learnt of the program's polling is forgotten with the
+// clock it was seen on.
+void UseSystemTime(SystemTime *time);
 
 // The path to open for a name the game asks for: the name itself when the working directory
 // has it (or it is absolute), else the same name in the first data place that has it.
