@@ -11,6 +11,7 @@
 #include "platform/dmusic.h"
 #include "platform/dsound.h"
 #include "platform/com/com_object.h"
+#include "platform/host.h"
 #include "platform/dsound/output.h"
 #include "platform/dsound/service.h"
 #include "platform/objbase.h"
@@ -198,7 +199,7 @@ class SilentOutputTest : public AudioDriverTest, public testing::WithParamInterf
 protected:
     void TearDown() override
     {
-        ConfigureSound(false);
+        InstallHost(Host());
         AudioDriverTest::TearDown();
     }
 };
@@ -206,7 +207,9 @@ protected:
 TEST_P(SilentOutputTest, APlayOpensNoDevice)
 {
     const Silence &silence = GetParam();
-    ConfigureSound(silence.silentRun);
+    Host host;
+    host.sound.silent = silence.silentRun;
+    InstallHost(host);
     setenv("SDL_AUDIODRIVER", silence.driver, 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     IDirectSound *sound = nullptr;

@@ -287,7 +287,7 @@ public:
 
 class LiveTicksTest : public testing::Test {
 protected:
-    void SetUp() override { InstallHost(nullptr); }
+    void SetUp() override { InstallHost(Host()); }
     void TearDown() override { UseSystemTime(nullptr); }
 };
 
