@@ -2,13 +2,25 @@
 // run it
 #include "runner/entry.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/winuser.h"
 #include "runner/options.h"
 #include "runner/process.h"
 #include "runner/run.h"
+
+// What --help and --version print goes out whole, or the run says why with status 1: a full
+// disk or a reader gone must not pass for the text shown.
+static int PrintOut(const std::string &text)
+{
+    if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "zaf: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
 
 Program::Program() = default;
 
@@ -25,10 +37,10 @@ int Program::Play(int argc, char **argv, FrameSink *pageSink)
     std::string out;
     switch (ParseOptions(argc, argv, &options, &error, &out)) {
     case OPTIONS_DONE:
-        std::fputs(out.c_str(), stdout);
-        return 0;
+        return PrintOut(out);
     case OPTIONS_BAD:
-        std::fprintf(stderr, "zaf: %s\n%s", error.c_str(), UsageText());
+        // The problem, not a page of help that would push it off the screen.
+        std::fprintf(stderr, "zaf: %s\nTry 'zaf --help'.\n", error.c_str());
         return 2;
     case OPTIONS_RUN:
         break;
