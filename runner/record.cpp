@@ -87,19 +87,8 @@ bool Recording::Start(const std::string &path, TickSource *below, const Replay *
         *error = "a recording is under way already";
         return false;
     }
-    if (!MayWriteRegular(path, error))
+    if (!MayReplace(path, error))
         return false;
-    // As cp without -f: a file that may not be written is not replaced either, nor one that
-    // nobody may write (which root could).
-    struct stat about = {};
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-        *error = QuoteText(path) + ": cannot replace: " + std::strerror(errno);
-        return false;
-    }
-    if (stat(path.c_str(), &about) == 0 && (about.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        *error = QuoteText(path) + ": cannot replace: the file is read-only";
-        return false;
-    }
     std::string part = path + ".part";
     // A part file already there is what a killed run kept: it is never written over, unless it
     // holds no frame.

@@ -236,6 +236,32 @@ TEST_F(ShotFolderTest, TheKeyOnAFullDiskLeavesNoFile)
     EXPECT_TRUE(Names(folder + "/zaf/screenshots").empty());
 }
 
+// As a demo does not replace a read-only file, nor does a picture: the file is kept, the
+// picture said to be unsaved, and the run told so.
+TEST_F(ShotFolderTest, AReadOnlyFileIsNotReplaced)
+{
+    std::vector<uint16_t> pixels(64 * 64, 0x1234);
+    for (const char *name : {"/kept.png", "/kept.bmp"}) {
+        std::string path = folder + name;
+        std::ofstream(path) << "the picture before";
+        ASSERT_EQ(0, chmod(path.c_str(), 0444));
+        // Root may write it, but is refused as well: nobody is meant to.
+        std::string why = geteuid() == 0 ? "the file is read-only" : "Permission denied";
+        Screenshots shots({{1, path}});
+        testing::internal::CaptureStderr();
+        shots.PictureShown(Frame(1, pixels));
+        EXPECT_FALSE(shots.AllSaved()) << name;
+        EXPECT_EQ("zaf: cannot save '" + path + "': cannot replace: " + why + "\n",
+                  testing::internal::GetCapturedStderr());
+        EXPECT_EQ("the picture before", ReadAll(path)) << name;
+
+        std::string error;
+        EXPECT_FALSE(WriteScreenshot(path, pixels.data(), 64, 64, 128, &error)) << name;
+        EXPECT_EQ("'" + path + "': cannot replace: " + why, error);
+        EXPECT_EQ("the picture before", ReadAll(path)) << name;
+    }
+}
+
 // Presses come faster than frames when play is slow: each is a picture of its own, and the
 // numbered pictures of the same frame are saved as well.
 TEST_F(ShotFolderTest, EveryPressIsAPictureOfItsOwn)

@@ -178,8 +178,9 @@ TEST_F(HostileTest, AFileSizeLimitIsAFailedWriteNotADeath)
 }
 
 // With little memory the run either plays or ends with one line saying why and status 1; never
-// a death by signal, and never a part file with no frame left behind. Headless, or shown on a
-// display, where it is the X requests that fail.
+// a death by signal, and never a part file with no frame left behind. A screenshot that memory
+// does not suffice for is said, by name, and the run goes on. Headless, or shown on a display,
+// where it is the X requests that fail.
 struct Memory {
     const char *name;
     long megabytes;
@@ -203,6 +204,17 @@ protected:
     }
 };
 
+// A picture saved whole: the format's signature first, and the whole of its last part.
+bool WholePicture(const std::string &path)
+{
+    std::string bytes = ReadText(path);
+    if (path.substr(path.size() - 4) == ".bmp")
+        return bytes.compare(0, 2, "BM") == 0 && bytes.size() == 54 + 1024 * 768 * 3;
+    const std::string end("IEND\xAE\x42\x60\x82", 8);
+    return bytes.compare(0, 4, "\x89PNG") == 0 && bytes.size() > end.size() &&
+           bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
+}
+
 TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
 {
     std::unique_ptr<XServer> server;
@@ -215,21 +227,34 @@ TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
     }
     std::string out = folder + "/out.dem";
     std::string err = folder + "/err.txt";
-    args.push_back("--record");
-    args.push_back(out);
+    std::vector<std::string> shots = {folder + "/shot.png", folder + "/shot.bmp"};
+    args.insert(args.end(), {"--record", out, "--screenshot", "5", shots[0], "--screenshot", "6",
+                             shots[1]});
     int status = RunHostile(ADDRESS_SPACE_LIMIT, GetParam().megabytes << 20, args, folder, err,
                             server ? server->Display() : "");
     std::string said = ReadText(err);
     ASSERT_TRUE(status == 0 || status == 1) << "status " << status << "; stderr:\n" << said;
-    if (status == 0) {
-        EXPECT_EQ(FramesOf(ReadText(Demo("edges.dem"))), ReadText(out));
-    } else {
+    if (status == 1) {
         ASSERT_FALSE(said.empty());
         std::string last = said.substr(said.rfind('\n', said.size() - 2) + 1);
         EXPECT_EQ(0u, last.find("zaf: ")) << "the reason is the last line:\n" << said;
-        EXPECT_FALSE(Exists(out));
+    }
+    // A demo put in place is the whole game: the run went on past a screenshot not saved.
+    if (status == 0 || Exists(out)) {
+        EXPECT_EQ(FramesOf(ReadText(Demo("edges.dem"))), ReadText(out)) << said;
     }
     EXPECT_FALSE(Exists(out + ".part")) << "no frame was recorded, or the demo was finished";
+    for (const std::string &shot : shots) {
+        if (Exists(shot)) {
+            EXPECT_TRUE(WholePicture(shot)) << shot;
+            continue;
+        }
+        EXPECT_EQ(1, status) << shot << " is missing; stderr:\n" << said;
+        std::string named = "'" + shot + "'";
+        EXPECT_TRUE(said.find("zaf: cannot save " + named + ": ") != std::string::npos ||
+                    said.find("zaf: no screenshot " + named) != std::string::npos)
+            << "a picture not saved is named; stderr:\n" << said;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSpace, LittleMemoryTest, testing::Values(

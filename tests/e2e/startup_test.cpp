@@ -134,7 +134,7 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
     EXPECT_EQ(1,
               RunGame({"--headless", "--replay", demo, "--screenshot", "3", "/nonexistent/x.bmp"},
                       10000, &said));
-    EXPECT_NE(std::string::npos, said.find("cannot save screenshot '/nonexistent/x.bmp'")) << said;
+    EXPECT_NE(std::string::npos, said.find("zaf: cannot save '/nonexistent/x.bmp': ")) << said;
     // A FIFO nobody reads would hold the game at that frame for ever.
     std::string fifo = "/tmp/zaf-e2e-fifo-" + std::to_string(getpid()) + ".bmp";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
@@ -142,6 +142,18 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
               RunGame({"--headless", "--replay", demo, "--screenshot", "3", fifo}, 10000, &said));
     EXPECT_NE(std::string::npos, said.find(fifo + "': not a regular file")) << said;
     std::remove(fifo.c_str());
+    // Nor is a read-only file replaced, as a demo does not replace one.
+    std::string kept = "/tmp/zaf-e2e-kept-" + std::to_string(getpid()) + ".png";
+    std::ofstream(kept) << "the picture before";
+    ASSERT_EQ(0, chmod(kept.c_str(), 0444));
+    EXPECT_EQ(1,
+              RunGame({"--headless", "--replay", demo, "--screenshot", "3", kept}, 10000, &said));
+    EXPECT_NE(std::string::npos, said.find("zaf: cannot save '" + kept + "': cannot replace: "))
+        << said;
+    std::ifstream in(kept);
+    EXPECT_EQ("the picture before",
+              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    std::remove(kept.c_str());
 }
 
 TEST(StartUpE2e, MissingAndDamagedPicturesWarnAndTheGameRunsWithThemBlack)
