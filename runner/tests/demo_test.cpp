@@ -1,6 +1,9 @@
 // demo_test.cpp -- demo files: parsing and its errors, the virtual clock, replayed, recorded input
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -585,6 +588,98 @@ TEST_F(DemoRunTest, APartFileLeftByAKilledRunIsNeverWrittenOver)
                                             "left by a recording (")) << error;
     EXPECT_EQ("a letter\n", ReadOut("/out.dem.part"));
 }
+
+// Every name in the folder, hidden ones too, in order.
+std::vector<std::string> Names(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (dirent *entry = readdir(d))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One recorder a file: a second run recording to the file while the first runs is refused,
+// before the first's first frame as after it, and leaves nothing of its own; the first's demo
+// then goes in place whole, and once it has, the file may be recorded again.
+TEST_F(DemoRunTest, ASecondRunRecordingTheSameFileIsRefusedWhileTheFirstRuns)
+{
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    Prepare(options);
+    GetTickCount();
+    for (bool firstFrame : {false, true}) {
+        if (firstFrame) {
+            DIMOUSESTATE mouse = {5, 6, 0, {}};
+            tap().MouseRead(&mouse);
+        }
+        std::string before = ReadOut("/out.dem.part");
+        GameRun second;
+        std::string error;
+        EXPECT_FALSE(second.Prepare(options, &error)) << (firstFrame ? "after" : "before");
+        EXPECT_EQ("another run is recording to '" + folder + "/out.dem' (into '" + folder +
+                      "/out.dem.part'); wait for it to end or record to another file",
+                  error);
+        EXPECT_EQ(0, second.Finish(0));
+        EXPECT_EQ(before, ReadOut("/out.dem.part"));
+        EXPECT_EQ((std::vector<std::string>{"out.dem.part"}), Names(folder));
+    }
+    EXPECT_EQ(0, Finish(0));
+    std::string text = ReadOut();
+    EXPECT_EQ(0u, text.find("zaf-demo 1\nstart-tick ")) << text;
+    EXPECT_NE(std::string::npos, text.find("\n5 6 0 0\n")) << text;
+
+    GameRun third;
+    std::string error;
+    EXPECT_TRUE(third.Prepare(options, &error)) << error;
+    EXPECT_EQ(0, third.Finish(0));
+}
+
+// A part file put in place of the run's own during the run (by hand, or by an older program
+// that knew no lock) is not the run's to rename or remove: it stays as it is, and so does the
+// file, whether or not the run had recorded a frame.
+class ReplacedPartTest : public DemoRunTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ReplacedPartTest, IsLeftAsItIsAndTheFileAsItWas)
+{
+    std::ofstream(folder + "/out.dem") << "an older demo\n";
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    Prepare(options);
+    GetTickCount();
+    for (int i = 0; i < GetParam(); i++) {
+        DIMOUSESTATE mouse = {1, 1, 0, {}};
+        tap().MouseRead(&mouse);
+    }
+    const std::string other = "zaf-demo 1\nstart-tick 9\n7 7 0 0\n";
+    ASSERT_EQ(0, unlink((folder + "/out.dem.part").c_str()));
+    std::ofstream(folder + "/out.dem.part") << other;
+    testing::internal::CaptureStderr();
+    int status = Finish(0);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("an older demo\n", ReadOut());
+    EXPECT_EQ(other, ReadOut("/out.dem.part"));
+    if (GetParam() == 0) {
+        EXPECT_EQ(0, status) << "nothing was recorded to lose";
+        EXPECT_EQ("", said);
+    } else {
+        EXPECT_EQ(1, status);
+        EXPECT_EQ("zaf: '" + folder + "/out.dem' is left as it was; the frames written are lost: '" +
+                      folder + "/out.dem.part' was replaced during the run by another file, which "
+                      "is left as it is\n",
+                  said);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ReplacedPartTest, testing::Values(0, 2),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return info.param == 0 ? std::string("BeforeTheFirstFrame")
+                                                    : std::string("AfterFrames");
+                         });
 
 struct EmptyPart {
     const char *name;
