@@ -270,6 +270,61 @@ TEST(DemoRead, AFileReadsWithItsCutLastLineDroppedAndNamed)
     EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(read, 0)));
 }
 
+// A long game's demo is read a piece at a time (64 KiB a read): a line is whole wherever it
+// meets the end of a read, be it a frame cut in two, a line ending on the read's last byte, a
+// CRLF split between its two bytes, or a comment.
+TEST(DemoRead, ADemoLongerThanOneReadIsReadWholeWhereverItsLinesMeetTheReads)
+{
+    const size_t READ = 64 * 1024;
+    std::string text = HEAD;
+    std::vector<std::string> want;
+    int n = 0;
+    auto frame = [&](const std::string &line, const char *end) {
+        want.push_back(line);
+        text += line + end;
+    };
+    // Frames of differing lengths up to the byte before end, a comment or a blank line making up
+    // the last bytes exactly.
+    auto fillTo = [&](size_t end) {
+        while (text.size() + 64 < end) {
+            std::string line = std::to_string(n % 200 - 100) + " " + std::to_string(n * 7 % 50) +
+                               " 0 " + std::to_string(n % 16);
+            if (n % 5 == 0)
+                line += " 1E";
+            if (n % 11 == 0)
+                line += " 2A 3B";
+            frame(line, "\n");
+            n++;
+        }
+        size_t left = end - text.size();
+        if (left == 1)
+            text += "\n";
+        else if (left > 1)
+            text += "#" + std::string(left - 2, '-') + "\n";
+    };
+    fillTo(READ - 6);
+    frame("12345 -678 9 3 01 1E FF", "\n");
+    const std::string ENDING = "-5 6 0 2 1E";
+    fillTo(2 * READ - (ENDING.size() + 1));
+    frame(ENDING, "\n");
+    fillTo(3 * READ - (ENDING.size() + 1));
+    frame(ENDING, "\r\n");
+    fillTo(4 * READ - 10);
+    text += "# a comment across the read\n";
+    fillTo(5 * READ + 100);
+    frame("7 7 7 7", "\n");
+    ASSERT_EQ('\n', text[2 * READ - 1]) << "a line ends on the second read's last byte";
+    ASSERT_EQ("\r\n", text.substr(3 * READ - 1, 2)) << "a CRLF across the third read's end";
+
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(ReadDemoText(text, "long.dem", &demo, &error)) << error;
+    EXPECT_TRUE(demo.warning.empty()) << demo.warning;
+    ASSERT_EQ(want.size(), DemoLength(demo));
+    for (size_t k = 0; k < want.size(); k++)
+        ASSERT_EQ(want[k], FormatDemoFrame(DemoFrameAt(demo, k))) << "frame " << k;
+}
+
 // Replay and record need the window: the end of a replay is a close request to it. Each test
 // fills the host table the way the program does, from options, and installs it.
 class DemoRunTest : public testing::Test {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -53,6 +54,63 @@ std::string FramesOf(const std::string &text)
 // How the machine works against the run.
 enum Hostility { STDERR_CLOSED, STDERR_READER_GONE, FILE_SIZE_LIMIT, ADDRESS_SPACE_LIMIT };
 
+// Starts the program in cwd as a shell would: stdin and stdout on /dev/null, the default
+// disposition of every signal the test process may have changed, and none blocked; headless
+// unless a display is named. inChild then sets up what the case needs. The process id.
+pid_t Launch(const std::vector<std::string> &args, const std::string &cwd,
+             const std::string &display, const std::function<void()> &inChild)
+{
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(cwd.c_str()) != 0)
+        _exit(126);
+    int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (display.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    inChild();
+    std::vector<char *> argv = {const_cast<char *>(ZAF_BINARY)};
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// How the program ended: its exit status, or 128 + the signal that killed it; -1 when it did
+// not end within ms (it is then killed).
+int AwaitEnd(pid_t pid, int ms)
+{
+    if (pid < 0)
+        return -1;
+    for (int waited = 0; waited < ms; waited += 10) {
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) == pid)
+            return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        SleepMs(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// Sends stderr to the file at path.
+void StderrTo(const std::string &path)
+{
+    dup2(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+}
+
 // Runs the program headless from an empty folder (so that every picture is missing and said
 // to be, mid-run, on stderr), under the given hostility; how it ended: the exit status, or
 // 128 + the signal that killed it; -1 when it did not end within a minute.
@@ -62,54 +120,25 @@ int RunHostile(Hostility hostility, long limit, const std::vector<std::string> &
     int ends[2] = {-1, -1};
     if (hostility == STDERR_READER_GONE && pipe(ends) != 0)
         return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(cwd.c_str()) != 0)
-            _exit(126);
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
+    pid_t pid = Launch(args, cwd, display, [&] {
         if (hostility == STDERR_CLOSED) {
             close(2);
         } else if (hostility == STDERR_READER_GONE) {
             close(ends[0]);
             dup2(ends[1], 2);
         } else {
-            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            StderrTo(errPath);
         }
         if (hostility == FILE_SIZE_LIMIT || hostility == ADDRESS_SPACE_LIMIT) {
             struct rlimit small = {(rlim_t)limit, (rlim_t)limit};
             setrlimit(hostility == FILE_SIZE_LIMIT ? RLIMIT_FSIZE : RLIMIT_AS, &small);
         }
-        // Nothing of the test's: the default dispositions a shell would give.
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGXFSZ, SIG_DFL);
-        if (display.empty()) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-            setenv("DISPLAY", display.c_str(), 1);
-        }
-        std::vector<char *> argv = {const_cast<char *>(ZAF_BINARY)};
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    });
     if (ends[0] >= 0) {
         close(ends[0]);
         close(ends[1]);
     }
-    for (int waited = 0; waited < 60000; waited += 10) {
-        int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) == pid)
-            return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        SleepMs(10);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
+    return AwaitEnd(pid, 60000);
 }
 
 class HostileTest : public testing::Test {
@@ -290,6 +319,39 @@ TEST_F(HostileTest, ALostDisplayFinishesTheRecordingAndIsNamed)
     // The two heading lines and the frames played up to the loss.
     EXPECT_GT(std::count(demo.begin(), demo.end(), '\n'), 2) << demo;
     EXPECT_FALSE(Exists(out + ".part"));
+}
+
+// One recorder a file: of two runs recording to one file a moment apart, the one that comes
+// second is refused, saying why, while the first runs, and the first's demo is put in place
+// whole. Started at the same moment, either may be the first.
+TEST_F(HostileTest, OfTwoRunsRecordingOneFileTheSecondIsRefusedAndTheFirstKeepsItsDemo)
+{
+    std::string replays[2] = {folder + "/long.dem", Demo("heavy.dem")};
+    std::ofstream(replays[0]) << LongDemoText(6000);
+    std::string out = folder + "/out.dem";
+    std::string errs[2] = {folder + "/first.txt", folder + "/second.txt"};
+    for (int delay : {0, 20, 50, 150}) {
+        std::remove(out.c_str());
+        pid_t pids[2];
+        for (int i = 0; i < 2; i++) {
+            if (i == 1)
+                SleepMs(delay);
+            pids[i] = Launch({"--headless", "--replay", replays[i], "--record", out}, folder, "",
+                             [&] { StderrTo(errs[i]); });
+        }
+        int status[2] = {AwaitEnd(pids[0], 60000), AwaitEnd(pids[1], 60000)};
+        int refused = status[0] == 2 ? 0 : 1;
+        int kept = 1 - refused;
+        EXPECT_EQ(2, status[refused]) << "started " << delay << " ms apart";
+        EXPECT_EQ(0, status[kept]) << ReadText(errs[kept]);
+        EXPECT_EQ("zaf: another run is recording to '" + out + "' (into '" + out +
+                      ".part'); wait for it to end or record to another file\n",
+                  ReadText(errs[refused]));
+        EXPECT_TRUE(FramesOf(ReadText(replays[kept])) == ReadText(out))
+            << "the demo in place is not the whole of the kept run's; started " << delay
+            << " ms apart";
+        EXPECT_FALSE(Exists(out + ".part"));
+    }
 }
 
 // A FIFO where the window's icon is looked for does not hold the start: it is refused, said,
