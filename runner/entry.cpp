@@ -29,7 +29,8 @@ Program::~Program() = default;
 int Program::Play(int argc, char **argv, FrameSink *pageSink)
 {
     std::string error;
-    if (!ReadyProcess(&error)) {
+    // First of all: from here on an end signal only asks the run to end, whenever it comes.
+    if (!endSignals_.Catch(&error) || !ReadyProcess(&error)) {
         std::fprintf(stderr, "zaf: %s\n", error.c_str());
         return 1;
     }
@@ -54,11 +55,16 @@ int Program::Play(int argc, char **argv, FrameSink *pageSink)
     }
     if (pageSink != nullptr)
         run_->ShowFramesTo(pageSink);
+    run_->ListenForEnd(&endSignals_);
     InstallHost(run_->host());
 
     const char *why = "";
     int status = 1;
-    if (OpenWindowSystem(&why)) {
+    // An end asked for during start-up ends the run here, as the first frame's events would
+    // end it: no window is opened only to be closed.
+    if (endSignals_.Pending()) {
+        status = run_->Finish(0);
+    } else if (OpenWindowSystem(&why)) {
         status = WinMain(reinterpret_cast<HINSTANCE>(&instance_), nullptr, (LPSTR) "", 1);
         // The window goes first: a game that ended itself (Escape, left Alt) has it say how it
         // was left only then, and the run keeps that.

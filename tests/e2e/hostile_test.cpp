@@ -354,6 +354,96 @@ TEST_F(HostileTest, OfTwoRunsRecordingOneFileTheSecondIsRefusedAndTheFirstKeepsI
     }
 }
 
+// Whether the program has begun its own steps: the first of them readies the process, which
+// ignores SIGPIPE from then on (its SigIgn in /proc), and Launch left it at the default.
+bool HasBegun(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, 7, "SigIgn:") == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGPIPE - 1)) & 1;
+    return false;
+}
+
+struct StartUpSignal {
+    const char *name;
+    int signal;
+    bool shown;
+};
+
+void PrintTo(const StartUpSignal &end, std::ostream *out)
+{
+    *out << end.name;
+}
+
+class StartUpSignalTest : public HostileTest, public testing::WithParamInterface<StartUpSignal> {
+};
+
+// An end signal at any moment of start-up, from the program's first step on, ends the run as one
+// later does, through its loop, or before anything was written: never a death by the signal, and
+// never a part file that does not replay. Sent at launch, before the program has taken a step of
+// its own (its libraries still loading), the signal may kill it, but leaves nothing.
+// Headless, a long replay recorded; shown, live play recorded in a window on a display.
+TEST_P(StartUpSignalTest, EndsTheRunCleanlyOrLeavesNothing)
+{
+    const int sig = GetParam().signal;
+    std::unique_ptr<XServer> server;
+    if (GetParam().shown) {
+        server = std::make_unique<XServer>();
+        ASSERT_TRUE(server->Ready());
+    }
+    std::string replay = folder + "/long.dem";
+    std::ofstream(replay) << LongDemoText(6000);
+    const int AT_LAUNCH = -1;
+    for (int delay : {AT_LAUNCH, 0, 1, 2, 5, 10, 20, 40, 80, 160, 320}) {
+        std::string moment = delay == AT_LAUNCH ? std::string("at launch")
+                                                : std::to_string(delay) + " ms after its first step";
+        std::string out = folder + "/out" + std::to_string(delay + 1) + ".dem";
+        std::string part = out + ".part";
+        std::string err = folder + "/err.txt";
+        std::vector<std::string> args = {"--record", out};
+        if (server)
+            args.push_back("--window");
+        else
+            args.insert(args.end(), {"--headless", "--replay", replay});
+        pid_t pid = Launch(args, folder, server ? server->Display() : "", [&] { StderrTo(err); });
+        ASSERT_GT(pid, 0);
+        if (delay != AT_LAUNCH) {
+            for (int i = 0; i < 50000 && !HasBegun(pid); i++)
+                usleep(200);
+            SleepMs(delay);
+        }
+        kill(pid, sig);
+        int status = AwaitEnd(pid, 30000);
+        if (delay == AT_LAUNCH && status == 128 + sig) {
+            EXPECT_FALSE(Exists(out)) << moment;
+            EXPECT_FALSE(Exists(part)) << moment;
+            continue;
+        }
+        EXPECT_EQ(0, status) << moment << "; stderr:\n" << ReadText(err);
+        for (const std::string &left : {out, part}) {
+            if (!Exists(left))
+                continue;
+            std::string said = folder + "/replay.txt";
+            EXPECT_EQ(0, AwaitEnd(Launch({"--headless", "--replay", left}, folder, "",
+                                         [&] { StderrTo(said); }),
+                                  60000))
+                << left << " left " << moment << " does not replay:\n" << ReadText(said);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartUpSignalTest, testing::Values(
+    StartUpSignal{"InterruptHeadless", SIGINT, false},
+    StartUpSignal{"TerminateHeadless", SIGTERM, false},
+    StartUpSignal{"HangUpHeadless", SIGHUP, false},
+    StartUpSignal{"QuitHeadless", SIGQUIT, false},
+    StartUpSignal{"InterruptShown", SIGINT, true},
+    StartUpSignal{"TerminateShown", SIGTERM, true},
+    StartUpSignal{"HangUpShown", SIGHUP, true},
+    StartUpSignal{"QuitShown", SIGQUIT, true}),
+    [](const testing::TestParamInfo<StartUpSignal> &info) { return std::string(info.param.name); });
+
 // A FIFO where the window's icon is looked for does not hold the start: it is refused, said,
 // and the game plays without an icon.
 TEST_F(HostileTest, AFifoInPlaceOfTheIconIsPassedOverAndSaid)
