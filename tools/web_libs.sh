@@ -29,7 +29,9 @@ SourceOf() {
 
 sources=""
 for package in $DEV_PACKAGES; do sources="$sources $(SourceOf "$package")"; done
-emver="$(emcc --version 2>/dev/null | head -1 | grep -o '[0-9][0-9.]*' | head -1)"
+# sed reads all emcc says: a reader that stopped at the first line could break emcc's pipe, and
+# emcc would then fail, at random, with nothing said.
+emver="$(emcc --version 2>/dev/null | sed -n '1s/^[^0-9]*\([0-9][0-9.]*\).*/\1/p')" || emver=""
 [ -n "$emver" ] || { Say "emcc does not run"; exit 1; }
 key="$(printf '%s\n' "emscripten=$emver" $sources | cat - "$0" | sha256sum | cut -c1-16)"
 prefix="$cache/$key"
