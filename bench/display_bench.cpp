@@ -427,10 +427,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     // Measured as a headless run presents unless a display is asked for by name; then frames
     // go to it as they do in the program, covering its screen.
-    HostTable host;
+    Host host;
     const char *driver = getenv("SDL_VIDEODRIVER");
-    host.headless = driver == nullptr || strcmp(driver, "dummy") == 0;
-    InstallHost(&host);
+    host.video.headless = driver == nullptr || strcmp(driver, "dummy") == 0;
+    InstallHost(host);
     if (!OpenScreen()) {
         fprintf(stderr, "display_bench: the display would not open: %s\n", SDL_GetError());
         return 1;
@@ -456,6 +456,6 @@ int main(int argc, char **argv)
     primarySurface->Release();
     directDraw->Release();
     CloseWindowSystem();
-    InstallHost(nullptr);
+    InstallHost(Host());
     return 0;
 }

@@ -72,6 +72,8 @@ int OpenDisplay(int width, int height, int bpp, int windowed)
 {
     if (FAILED(DirectDrawCreateEx(nullptr, (LPVOID *)&directDraw, IID_IDirectDraw7, nullptr)))
         return 0;
+    // The windowed branch, here and in the steps below: the game always covers the screen and
+    // never takes it, but opening a display on the desktop belongs to this operation.
     if (windowed) {
         if (FAILED(directDraw->SetCooperativeLevel(mainWindow, DDSCL_NORMAL)))
             return 0;
@@ -120,7 +122,9 @@ int OpenDisplay(int width, int height, int bpp, int windowed)
     if (backSurface == nullptr)
         return 0;
 
-    // The depth asked for decides, whatever the surface reports.
+    // The 8-bit branch: the game always opens 16 bits and never reads the palette file, but a
+    // paletted display belongs to this operation. The depth asked for decides, whatever the
+    // surface reports.
     if (displayBpp == 8 && !OpenPalette(windowed))
         return 0;
 

@@ -41,18 +41,24 @@ struct DemoReading {
 
 } // namespace
 
+// "'path':line: what": the path is quoted, as every name from outside is.
+static std::string AtLine(const std::string &name, int line, const std::string &what)
+{
+    return QuoteText(name) + ":" + std::to_string(line) + ": " + what;
+}
+
 static bool SetError(std::string *error, const std::string &name, int line, const std::string &what)
 {
-    *error = name + ":" + std::to_string(line) + ": " + what;
+    *error = AtLine(name, line, what);
     return false;
 }
 
 // At most QUOTE_BYTES of the word, escaped: neither a huge word nor a terminal's escape
-// sequence reaches stderr whole.
+// sequence reaches stderr whole. The word is handed over whole (a line bounds it), so that a
+// character across the bound is left out rather than shown as broken bytes.
 static std::string Quote(const Word &word)
 {
-    size_t kept = word.size < QUOTE_BYTES + 1 ? word.size : QUOTE_BYTES + 1;
-    return QuoteText(std::string(word.at, kept), QUOTE_BYTES);
+    return QuoteText(std::string(word.at, word.size), QUOTE_BYTES);
 }
 
 static bool Is(const Word &word, const char *text)
@@ -245,9 +251,9 @@ static bool TakeLine(DemoReading *reading, const char *text, size_t size, bool c
         if (!ParseFrame(words, count, &frame, &why)) {
             // A run killed while writing leaves its last line cut; the frames before it stand.
             if (cutShort) {
-                demo->warning = name + ":" + std::to_string(reading->line) +
-                                ": the last line is cut short (no newline at its end); it is "
-                                "dropped";
+                demo->warning = AtLine(name, reading->line,
+                                       "the last line is cut short (no newline at its end); it "
+                                       "is dropped");
                 return true;
             }
             return SetError(error, name, reading->line, why);
@@ -273,7 +279,7 @@ bool ReadDemo(const std::string &path, Demo *demo, std::string *error)
         return false;
     struct stat about = {};
     if (fstat(file, &about) != 0 || about.st_size > MAX_DEMO_BYTES) {
-        *error = path + ": too large for a demo";
+        *error = QuoteText(path) + ": too large for a demo";
         close(file);
         return false;
     }
@@ -284,14 +290,15 @@ bool ReadDemo(const std::string &path, Demo *demo, std::string *error)
     DemoReading reading = {&path, demo, 0, 0};
     std::string line;
     line.reserve(MAX_LINE_BYTES + 1);
-    static char chunk[64 * 1024];
+    std::vector<char> chunk(64 * 1024);
     long long readSoFar = 0;
     for (;;) {
-        ssize_t got = read(file, chunk, sizeof chunk);
+        ssize_t got = read(file, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            *error = path + ": cannot read: " + std::strerror(errno);
+            int why = errno;
+            *error = QuoteText(path) + ": cannot read: " + std::strerror(why);
             close(file);
             return false;
         }
@@ -300,12 +307,12 @@ bool ReadDemo(const std::string &path, Demo *demo, std::string *error)
         // A file still growing (the part file of a recording under way) is read no further.
         readSoFar += got;
         if (readSoFar > MAX_DEMO_BYTES) {
-            *error = path + ": too large for a demo";
+            *error = QuoteText(path) + ": too large for a demo";
             close(file);
             return false;
         }
-        const char *at = chunk;
-        const char *end = chunk + got;
+        const char *at = chunk.data();
+        const char *end = at + got;
         while (at < end) {
             const char *newline = (const char *)std::memchr(at, '\n', (size_t)(end - at));
             const char *stop = newline ? newline : end;

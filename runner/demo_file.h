@@ -34,11 +34,11 @@ struct Demo {
     uint32_t startTick = 0;
     std::vector<StoredFrame> frames;
     std::vector<uint8_t> keyCodes; // the codes of every frame's keys down, frame after frame
-    std::string warning;           // "name:line: ..." when a last line cut short was dropped
+    std::string warning;           // "'name':line: ..." when a last line cut short was dropped
 };
 
 // Reads and parses the file a line at a time; anything but a regular file is refused unread.
-// On failure *error says "path:line: what is wrong".
+// On failure *error says "'path':line: what is wrong", the path quoted.
 bool ReadDemo(const std::string &path, Demo *demo, std::string *error);
 // One frame's line, read back by ReadDemo to the same frame.
 std::string FormatDemoFrame(const DemoFrame &frame);

@@ -1,4 +1,5 @@
-// entry.cpp -- the program from its command line to its exit status, as the desktop and the page run it
+// entry.cpp -- the program from its command line to its exit status, as the desktop and the page
+// run it
 #include "runner/entry.h"
 
 #include <cstdio>
@@ -9,10 +10,11 @@
 #include "runner/process.h"
 #include "runner/run.h"
 
-// Set once the run's files are open: a run that fails after it must still finish them.
-static bool runPrepared = false;
+Program::Program() = default;
 
-int RunProgram(int argc, char **argv, void (*hostReady)(HostTable *host))
+Program::~Program() = default;
+
+int Program::Play(int argc, char **argv, FrameSink *pageSink)
 {
     std::string error;
     if (!ReadyProcess(&error)) {
@@ -32,36 +34,39 @@ int RunProgram(int argc, char **argv, void (*hostReady)(HostTable *host))
         break;
     }
 
-    HostTable host;
-    if (!PrepareRun(options, &host, &error)) {
+    run_.reset(new GameRun);
+    if (!run_->Prepare(options, &error)) {
         std::fprintf(stderr, "zaf: %s\n", error.c_str());
+        run_.reset();
         return 2;
     }
-    runPrepared = true;
-    if (hostReady)
-        hostReady(&host);
-    InstallHost(&host);
+    if (pageSink != nullptr)
+        run_->ShowFramesTo(pageSink);
+    InstallHost(run_->host());
 
     const char *why = "";
-    if (!OpenWindowSystem(&why)) {
+    int status = 1;
+    if (OpenWindowSystem(&why)) {
+        status = WinMain(reinterpret_cast<HINSTANCE>(&instance_), nullptr, (LPSTR) "", 1);
+        // The window goes first: a game that ended itself (Escape, left Alt) has it say how it
+        // was left only then, and the run keeps that.
+        CloseWindowSystem();
+        status = run_->Finish(status);
+    } else {
         std::fprintf(stderr, "zaf: %s\n", why);
-        FinishRun(1);
-        return 1;
+        run_->Finish(1);
     }
-    static char instanceObject;
-    int status = WinMain(reinterpret_cast<HINSTANCE>(&instanceObject), nullptr, (LPSTR) "", 1);
-    status = FinishRun(status);
-    CloseWindowSystem();
+    // The services let go of the run's objects before they go.
+    InstallHost(Host());
     return status;
 }
 
-int AbandonProgram(const char *why)
+int Program::Abandon(const char *why)
 {
     std::fprintf(stderr, "zaf: %s\n", why);
-    if (runPrepared) {
-        runPrepared = false;
+    if (run_) {
         try {
-            FinishRun(1);
+            run_->Finish(1);
         } catch (...) {
         }
     }

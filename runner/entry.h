@@ -1,13 +1,33 @@
-// entry.h -- the program from its command line to its exit status, as the desktop and the page run it
+// entry.h -- the program from its command line to its exit status, as the desktop and the page
+// run it
 #pragma once
+
+#include <memory>
 
 #include "platform/host.h"
 
-// Reads the options, prepares the run, opens the window system and plays WinMain; returns the
-// status to exit with. hostReady, when given, sees the host table before it is installed (the
-// page keeps each frame through it).
-int RunProgram(int argc, char **argv, void (*hostReady)(HostTable *host));
+class GameRun;
 
-// Ends a run that failed where no step could handle it (memory running out at start-up): says
-// why in one line and finishes the run's files once they were opened. Returns the status, 1.
-int AbandonProgram(const char *why);
+class Program {
+public:
+    Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+    ~Program();
+
+    // Reads the options, prepares the run, opens the window system and plays WinMain; returns
+    // the status to exit with. pageSink, when given, sees every frame too (the page keeps the
+    // last one); it is the caller's and must outlive the run.
+    int Play(int argc, char **argv, FrameSink *pageSink = nullptr);
+
+    // Ends a run that failed where no step could handle it (memory running out at start-up):
+    // says why in one line and finishes the run's files once they were opened. Returns the
+    // status, 1.
+    int Abandon(const char *why);
+
+private:
+    // What stands for the program's instance: WinMain's HINSTANCE is its address.
+    char instance_ = 0;
+    // Once the run's files are open: a run that fails after it must still finish them.
+    std::unique_ptr<GameRun> run_;
+};

@@ -20,12 +20,13 @@ int OpenRegularForReading(const std::string &path, std::string *error)
     int file = OpenRegularFile(path.c_str());
     if (file >= 0)
         return file;
-    if (errno == EISDIR)
-        *error = path + ": " + WhyNotRegular(S_IFDIR);
-    else if (errno == ENODEV)
-        *error = path + ": " + WhyNotRegular(S_IFIFO);
+    int why = errno;
+    if (why == EISDIR)
+        *error = QuoteText(path) + ": " + WhyNotRegular(S_IFDIR);
+    else if (why == ENODEV)
+        *error = QuoteText(path) + ": " + WhyNotRegular(S_IFIFO);
     else
-        *error = path + ": cannot open: " + std::strerror(errno);
+        *error = QuoteText(path) + ": cannot open: " + std::strerror(why);
     return -1;
 }
 
@@ -35,7 +36,7 @@ bool MayWriteRegular(const std::string &path, std::string *error)
     if (stat(path.c_str(), &about) != 0)
         return true;
     if (const char *why = WhyNotRegular(about.st_mode)) {
-        *error = path + ": " + why;
+        *error = QuoteText(path) + ": " + why;
         return false;
     }
     return true;

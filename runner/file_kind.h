@@ -7,8 +7,8 @@
 // file"), or null for a regular file.
 const char *WhyNotRegular(unsigned mode);
 // Opens path for reading without waiting: a FIFO with no writer or a device is refused after
-// opening it non-blocking, before a byte is read. The descriptor, or -1 with "path: why" in
-// *error.
+// opening it non-blocking, before a byte is read. The descriptor, or -1 with "'path': why" in
+// *error, the path quoted.
 int OpenRegularForReading(const std::string &path, std::string *error);
 // Refuses an existing path that is not a regular file, before it is opened for writing;
 // a path not there yet passes.

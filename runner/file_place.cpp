@@ -1,5 +1,5 @@
-// file_place.cpp -- a file written aside made to last and given its name, in one step the file
-// system checks, so that a file made meanwhile by another is never replaced
+// file_place.cpp -- the steps of keeping a file on the desktop's file systems: a rename that
+// refuses to replace is one step the file system checks, so a file made meanwhile is kept
 #include "runner/file_place.h"
 
 #include <fcntl.h>
@@ -13,7 +13,19 @@ bool SyncFile(int file)
     return fsync(file) == 0;
 }
 
-bool LinkInPlace(const std::string &aside, const std::string &path)
+bool SyncFolder(const std::string &folder)
+{
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    bool synced = SyncFile(dir);
+    int why = errno;
+    close(dir);
+    errno = why;
+    return synced;
+}
+
+bool RenameIfFree(const std::string &aside, const std::string &path)
 {
     if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
         return true;

@@ -1,4 +1,5 @@
-// file_place.h -- a file written aside made to last and given its name
+// file_place.h -- the steps of keeping a file that the browser's file systems take their own
+// way: syncing, and giving a name only where none is
 #pragma once
 
 #include <string>
@@ -6,6 +7,9 @@
 // Writes what the system holds of the open file out to the disk; false with errno.
 bool SyncFile(int file);
 
+// Writes the folder's entries out to the disk; false with errno.
+bool SyncFolder(const std::string &folder);
+
 // Renames aside to path unless a file is at path already: then false with errno EEXIST and
 // aside left as it was. False with errno on other failures.
-bool LinkInPlace(const std::string &aside, const std::string &path);
+bool RenameIfFree(const std::string &aside, const std::string &path);

@@ -1,6 +1,6 @@
-// file_place_web.cpp -- a file written aside given its name in the browser's file systems, which
-// keep nothing back to write out (the page's lives in memory, node's writes straight through)
-// and know neither a rename that refuses nor a second name
+// file_place_web.cpp -- the steps of keeping a file in the browser's file systems, which keep
+// nothing back to write out (the page's lives in memory, node's writes straight through) and
+// know neither a rename that refuses nor a second name
 #include "runner/file_place.h"
 
 #include <fcntl.h>
@@ -15,8 +15,13 @@ bool SyncFile(int)
     return true;
 }
 
+bool SyncFolder(const std::string &)
+{
+    return true;
+}
+
 // The name is claimed first, and only the claim is then replaced: the page has one thread.
-bool LinkInPlace(const std::string &aside, const std::string &path)
+bool RenameIfFree(const std::string &aside, const std::string &path)
 {
     int claim = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (claim < 0)

@@ -6,11 +6,12 @@
 
 int main(int argc, char **argv)
 {
+    Program program;
     try {
-        return RunProgram(argc, argv, nullptr);
+        return program.Play(argc, argv);
     } catch (const std::bad_alloc &) {
-        return AbandonProgram("out of memory");
+        return program.Abandon("out of memory");
     } catch (const std::exception &failure) {
-        return AbandonProgram(failure.what());
+        return program.Abandon(failure.what());
     }
 }

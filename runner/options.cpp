@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host.h"
+
 #ifndef ZAF_VERSION
 #error "ZAF_VERSION must give the program's version"
 #endif
@@ -91,8 +93,8 @@ OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::str
                 return OPTIONS_BAD;
             }
             if (!ParseCount(argv[i + 1], &present)) {
-                *error = std::string("--screenshot: '") + argv[i + 1] +
-                         "' is not a present number (1 or more)";
+                *error = "--screenshot: " + QuoteText(argv[i + 1]) +
+                         " is not a present number (1 or more)";
                 return OPTIONS_BAD;
             }
             if (!*argv[i + 2]) {
@@ -100,14 +102,14 @@ OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::str
                 return OPTIONS_BAD;
             }
             if (ShotFormatOf(argv[i + 2]) == SHOT_UNKNOWN) {
-                *error = std::string("--screenshot: '") + argv[i + 2] +
-                         "' does not end in .png or .bmp";
+                *error = "--screenshot: " + QuoteText(argv[i + 2]) +
+                         " does not end in .png or .bmp";
                 return OPTIONS_BAD;
             }
             options->shots.push_back({present, argv[i + 2]});
             i += 2;
         } else {
-            *error = "unknown option '" + option + "'";
+            *error = "unknown option " + QuoteText(option);
             return OPTIONS_BAD;
         }
     }

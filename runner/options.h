@@ -10,7 +10,7 @@ struct RunOptions {
     // Neither of a pair given: as the settings file says.
     bool windowed = false;    // a window instead of covering the desktop
     bool fullScreen = false;  // covering the desktop
-    bool headless = false;    // SDL's offscreen video and dummy audio: nothing shown or heard
+    bool headless = false;    // SDL's offscreen video and no sound device: nothing shown or heard
     bool integer = false;     // enlarge by whole factors only, with black borders
     bool sharp = false;       // enlarge by a whole factor, then smoothly to fit
     std::string recordPath;   // write a demo of this run here

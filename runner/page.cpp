@@ -12,61 +12,78 @@
 #include "runner/entry.h"
 #include "runner/screenshot.h"
 
-// The last frame presented, as the game drew it, and how many there have been.
-static std::vector<uint16_t> lastFrame;
-static int lastWidth = 0;
-static int lastHeight = 0;
-static long framesShown = 0;
-static void (*framePresentedBelow)(long, const uint16_t *, int, int, int) = nullptr;
+namespace {
 
-static void KeepFrame(long number, const uint16_t *pixels, int width, int height, int pitch)
+// Where the page's screenshots are written, in its own memory file system.
+const char *LAST_FRAME_PATH = "/last-frame.png";
+
+// The last frame presented, as the game drew it, and how many there have been.
+class LastFrame : public FrameSink {
+public:
+    void PictureShown(const ShownPicture &picture) override
+    {
+        if (picture.frame == 0)
+            return;
+        pixels_.resize((size_t)picture.width * picture.height);
+        for (int y = 0; y < picture.height; y++)
+            std::memcpy(&pixels_[(size_t)y * picture.width],
+                        (const uint8_t *)picture.pixels + (size_t)y * picture.pitch,
+                        (size_t)picture.width * 2);
+        width_ = picture.width;
+        height_ = picture.height;
+        frames_ = picture.frame;
+    }
+
+    long Frames() const { return frames_; }
+
+    // Writes the frame to LAST_FRAME_PATH, as PNG; false with no frame yet or on failure (said
+    // on stderr).
+    bool Save() const
+    {
+        if (pixels_.empty())
+            return false;
+        std::string error;
+        if (!WriteScreenshot(LAST_FRAME_PATH, pixels_.data(), width_, height_, width_ * 2,
+                             &error)) {
+            std::fprintf(stderr, "zaf: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<uint16_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    long frames_ = 0;
+};
+
+// The page reads it while the game waits and after main has returned: the one object the page
+// module keeps.
+LastFrame &PageFrame()
 {
-    if (framePresentedBelow)
-        framePresentedBelow(number, pixels, width, height, pitch);
-    lastFrame.resize((size_t)width * height);
-    for (int y = 0; y < height; y++)
-        std::memcpy(&lastFrame[(size_t)y * width], (const uint8_t *)pixels + (size_t)y * pitch,
-                    (size_t)width * 2);
-    lastWidth = width;
-    lastHeight = height;
-    framesShown = number;
+    static LastFrame kept;
+    return kept;
 }
 
-// The page reads these while the game waits.
+} // namespace
+
 extern "C" EMSCRIPTEN_KEEPALIVE long zaf_frames(void)
 {
-    return framesShown;
+    return PageFrame().Frames();
 }
-
-// Where zaf_save_last_frame writes, in the page's own memory file system.
-static const char *LAST_FRAME_PATH = "/last-frame.png";
 
 // Writes the last frame presented to LAST_FRAME_PATH, as PNG; 0 when written, -1 with no frame
-// yet or on failure (said on stderr). No arguments: the page calls it directly, also while the
-// game waits, when the runtime's call helpers would take it for a wait of its own.
+// yet or on failure. No arguments: the page calls it directly, also while the game waits, when
+// the runtime's call helpers would take it for a wait of its own.
 extern "C" EMSCRIPTEN_KEEPALIVE int zaf_save_last_frame(void)
 {
-    const char *path = LAST_FRAME_PATH;
-    if (lastFrame.empty())
-        return -1;
-    std::string error;
-    if (!WriteScreenshot(path, lastFrame.data(), lastWidth, lastHeight, lastWidth * 2, &error)) {
-        std::fprintf(stderr, "zaf: %s\n", error.c_str());
-        return -1;
-    }
-    return 0;
-}
-
-// The page's hold on each frame, put in front of what the run asked for.
-static void KeepFrames(HostTable *host)
-{
-    framePresentedBelow = host->framePresented;
-    host->framePresented = KeepFrame;
+    return PageFrame().Save() ? 0 : -1;
 }
 
 int main(int argc, char **argv)
 {
-    int status = RunProgram(argc, argv, KeepFrames);
+    int status = Program().Play(argc, argv, &PageFrame());
     EM_ASM({
         if (Module.onGameEnded)
             Module.onGameEnded($0);

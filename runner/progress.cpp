@@ -3,63 +3,52 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "runner/terminal.h"
 
-namespace {
-
 // A terminal redrawn more often than this shows nothing more, and costs the run.
-const auto REDRAW_EVERY = std::chrono::milliseconds(100);
+static const auto REDRAW_EVERY = std::chrono::milliseconds(100);
 
-int progressFd = -1;
-size_t progressTotal = 0;
-size_t progressDone = 0;
-bool progressShown = false;
-std::chrono::steady_clock::time_point lastDrawn;
-
-void Draw()
+Progress::Progress(int fd, size_t total) : fd_(IsTerminal(fd) ? fd : -1), total_(total)
 {
-    size_t done = progressDone < progressTotal ? progressDone : progressTotal;
-    unsigned percent = progressTotal ? (unsigned)(done * 100 / progressTotal) : 100;
+}
+
+Progress::~Progress()
+{
+    End();
+}
+
+void Progress::Draw()
+{
+    size_t done = done_ < total_ ? done_ : total_;
+    unsigned percent = total_ ? (unsigned)(done * 100 / total_) : 100;
     char line[96];
-    int size = std::snprintf(line, sizeof line, "\rzaf: frame %zu of %zu (%u%%)", done,
-                             progressTotal, percent);
+    int size = std::snprintf(line, sizeof line, "\rzaf: frame %zu of %zu (%u%%)", done, total_,
+                             percent);
     // A terminal that went away takes the line with it; the run goes on.
-    if (size > 0 && write(progressFd, line, (size_t)size) < 0)
-        progressFd = -1;
-    progressShown = true;
-    lastDrawn = std::chrono::steady_clock::now();
+    if (size > 0 && write(fd_, line, (size_t)size) < 0)
+        fd_ = -1;
+    shown_ = true;
+    lastDrawn_ = std::chrono::steady_clock::now();
 }
 
-} // namespace
-
-void StartProgress(int fd, size_t total)
+void Progress::Step()
 {
-    progressFd = IsTerminal(fd) ? fd : -1;
-    progressTotal = total;
-    progressDone = 0;
-    progressShown = false;
-}
-
-void StepProgress(void)
-{
-    if (progressFd < 0)
+    if (fd_ < 0)
         return;
-    progressDone++;
-    if (!progressShown || progressDone == progressTotal ||
-        std::chrono::steady_clock::now() - lastDrawn >= REDRAW_EVERY)
+    done_++;
+    if (!shown_ || done_ == total_ || std::chrono::steady_clock::now() - lastDrawn_ >= REDRAW_EVERY)
         Draw();
 }
 
-void EndProgress(void)
+void Progress::End()
 {
-    if (progressFd >= 0 && progressShown) {
+    if (fd_ >= 0 && shown_) {
         Draw();
-        if (progressFd >= 0 && write(progressFd, "\n", 1) < 0)
-            progressFd = -1;
+        if (fd_ >= 0 && write(fd_, "\n", 1) < 0)
+            fd_ = -1;
     }
-    progressFd = -1;
-    progressShown = false;
+    fd_ = -1;
+    shown_ = false;
 }

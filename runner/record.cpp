@@ -9,58 +9,32 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host.h"
 #include "runner/demo_file.h"
 #include "runner/file_kind.h"
-#include "runner/file_place.h"
-
-static int recording = -1; // the part file, written a line at a time
-static std::string recordingPath;
-static std::string partPath;
-static bool writeFailed = false;
-static DWORD (*tickBelow)(void) = nullptr;
-static bool (*endOfInput)(void) = nullptr;
-static bool startTickWritten = false;
-static long framesWritten = 0;
-// This frame's keys, until its mouse read ends the line.
-static BYTE pendingKeys[256] = {};
-static bool keysPending = false;
-
-// Straight to the file, not into a buffer: once written, a line outlives a killed process.
-static bool WriteAll(const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t wrote = write(recording, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote == 0)
-            errno = EIO; // no room and no reason given
-        if (wrote <= 0)
-            return false;
-        done += (size_t)wrote;
-    }
-    return true;
-}
+#include "runner/file_keeper.h"
+#include "runner/replay.h"
 
 // A failed write ends the run: the game would otherwise play on with nothing kept.
-static void WriteLine(const std::string &line)
+void Recording::WriteLine(const std::string &line)
 {
-    if (writeFailed)
+    if (writeFailed_)
         return;
-    if (WriteAll(line + "\n"))
+    // Straight to the file, not into a buffer: once written, a line outlives a killed process.
+    std::string text = line + "\n";
+    if (WriteAll(file_, text.data(), text.size()))
         return;
     int why = errno;
-    writeFailed = true;
-    std::fprintf(stderr, "zaf: %s: cannot write: %s\n", partPath.c_str(), std::strerror(why));
+    writeFailed_ = true;
+    std::fprintf(stderr, "zaf: %s: cannot write: %s\n", QuoteText(partPath_).c_str(),
+                 std::strerror(why));
     RequestClose();
 }
 
-DWORD RecordTick(void)
+DWORD Recording::ReadTicks()
 {
-    DWORD tick = tickBelow ? tickBelow() : SystemTickCount();
-    if (recording >= 0 && !startTickWritten) {
-        startTickWritten = true;
+    DWORD tick = below_ != nullptr ? below_->ReadTicks() : SystemTickCount();
+    if (file_ >= 0 && !startTickWritten_) {
+        startTickWritten_ = true;
         WriteLine("start-tick " + std::to_string(tick));
     }
     return tick;
@@ -91,58 +65,70 @@ static std::string WhyPartKept(const std::string &part)
     Demo demo;
     std::string why;
     if (!ReadDemo(part, &demo, &why))
-        return part + " is already there and is not a demo left by a recording (" + why +
-               "); move it away or remove it";
+        return QuoteText(part) + " is already there and is not a demo left by a recording (" +
+               why + "); move it away or remove it";
     size_t frames = DemoLength(demo);
-    return part + " is already there: a recording that did not finish left " +
+    return QuoteText(part) + " is already there: a recording that did not finish left " +
            std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
-           " in it, which replay with --replay " + part + "; move it away or remove it";
+           " in it, which replay with --replay " + QuoteText(part) +
+           "; move it away or remove it";
 }
 
-bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), bool (*inputEnded)(void),
-                    std::string *error)
+Recording::~Recording()
 {
+    if (file_ >= 0)
+        close(file_);
+}
+
+bool Recording::Start(const std::string &path, TickSource *below, const Replay *input,
+                      std::string *error)
+{
+    if (file_ >= 0) {
+        *error = "a recording is under way already";
+        return false;
+    }
     if (!MayWriteRegular(path, error))
         return false;
     // As cp without -f: a file that may not be written is not replaced either, nor one that
     // nobody may write (which root could).
     struct stat about = {};
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-        *error = path + ": cannot replace: " + std::strerror(errno);
+        *error = QuoteText(path) + ": cannot replace: " + std::strerror(errno);
         return false;
     }
     if (stat(path.c_str(), &about) == 0 && (about.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        *error = path + ": cannot replace: the file is read-only";
+        *error = QuoteText(path) + ": cannot replace: the file is read-only";
         return false;
     }
     std::string part = path + ".part";
     // A part file already there is what a killed run kept: it is never written over, unless it
     // holds no frame.
-    int file = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int file = ClaimFile(part);
     if (file < 0 && errno == EEXIST && HoldsNoFrame(part) && unlink(part.c_str()) == 0)
-        file = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        file = ClaimFile(part);
     if (file < 0 && errno == EEXIST) {
         *error = WhyPartKept(part);
         return false;
     }
     if (file < 0) {
-        *error = part + ": cannot write: " + std::strerror(errno);
+        *error = QuoteText(part) + ": cannot write: " + std::strerror(errno);
         return false;
     }
-    recording = file;
-    recordingPath = path;
-    partPath = part;
-    writeFailed = false;
-    tickBelow = ticksBelow;
-    endOfInput = inputEnded;
-    startTickWritten = false;
-    framesWritten = 0;
-    std::memset(pendingKeys, 0, sizeof pendingKeys);
-    keysPending = false;
-    if (!WriteAll(DEMO_HEADER "\n")) {
-        *error = part + ": cannot write: " + std::strerror(errno);
-        close(recording);
-        recording = -1;
+    file_ = file;
+    path_ = path;
+    partPath_ = part;
+    writeFailed_ = false;
+    below_ = below;
+    input_ = input;
+    startTickWritten_ = false;
+    framesWritten_ = 0;
+    std::memset(pendingKeys_, 0, sizeof pendingKeys_);
+    keysPending_ = false;
+    const std::string header = DEMO_HEADER "\n";
+    if (!WriteAll(file_, header.data(), header.size())) {
+        *error = QuoteText(part) + ": cannot write: " + std::strerror(errno);
+        close(file_);
+        file_ = -1;
         unlink(part.c_str());
         return false;
     }
@@ -151,87 +137,75 @@ bool StartRecording(const std::string &path, DWORD (*ticksBelow)(void), bool (*i
 
 // One line a frame; the frame's mouse read ends it, or, with no mouse to read, the next
 // keyboard read or the end of the recording.
-static void WriteFrame(const DIMOUSESTATE *mouse)
+void Recording::WriteFrame(const DIMOUSESTATE *mouse)
 {
-    if (!startTickWritten)
-        RecordTick();
-    WriteLine(FormatDemoFrame(SnapshotsToFrame(pendingKeys, mouse)));
-    framesWritten++;
-    std::memset(pendingKeys, 0, sizeof pendingKeys);
-    keysPending = false;
+    if (!startTickWritten_)
+        ReadTicks();
+    WriteLine(FormatDemoFrame(SnapshotsToFrame(pendingKeys_, mouse)));
+    framesWritten_++;
+    std::memset(pendingKeys_, 0, sizeof pendingKeys_);
+    keysPending_ = false;
 }
 
 static const DIMOUSESTATE STILL_MOUSE = {};
 
 // Once the input has run out the run is over: what the game still makes is not the demo's.
-static bool Recording(void)
+bool Recording::TakingFrames() const
 {
-    return recording >= 0 && !(endOfInput && endOfInput());
+    return file_ >= 0 && !(input_ != nullptr && input_->RanOut());
 }
 
-void RecordKeyboard(const BYTE keys[256])
+void Recording::KeyboardRead(const BYTE keys[256])
 {
-    if (!Recording())
+    if (!TakingFrames())
         return;
-    if (keysPending)
+    if (keysPending_)
         WriteFrame(&STILL_MOUSE);
-    std::memcpy(pendingKeys, keys, sizeof pendingKeys);
-    keysPending = true;
+    std::memcpy(pendingKeys_, keys, sizeof pendingKeys_);
+    keysPending_ = true;
 }
 
-void RecordMouse(const DIMOUSESTATE *mouse)
+void Recording::MouseRead(const DIMOUSESTATE *mouse)
 {
-    if (!Recording())
+    if (!TakingFrames())
         return;
     WriteFrame(mouse);
 }
 
-// The rename must outlive a power cut too: the folder's entry is synced as well.
-static void SyncFolderOf(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        SyncFile(dir);
-        close(dir);
-    }
-}
-
 // Where the frames written so far are: the part file, unless it went during the run (its folder
 // removed or renamed), which took them with it.
-static std::string WherePartIs(void)
+std::string Recording::WherePartIs() const
 {
-    if (access(partPath.c_str(), F_OK) == 0)
-        return "the frames written are in " + partPath;
-    return "the frames written are lost: " + partPath + " was removed during the run (" +
-           std::strerror(errno) + ")";
+    if (access(partPath_.c_str(), F_OK) == 0)
+        return "the frames written are in " + QuoteText(partPath_);
+    return "the frames written are lost: " + QuoteText(partPath_) +
+           " was removed during the run (" + std::strerror(errno) + ")";
 }
 
-bool StopRecording(std::string *error)
+bool Recording::Stop(std::string *error)
 {
-    if (recording < 0)
+    if (file_ < 0)
         return true;
-    if (keysPending)
+    if (keysPending_)
         WriteFrame(&STILL_MOUSE);
-    int file = recording;
-    recording = -1;
-    tickBelow = nullptr;
-    endOfInput = nullptr;
+    int file = file_;
+    file_ = -1;
+    below_ = nullptr;
+    input_ = nullptr;
     // A run that ended before its first frame (no display, a failure at start-up) recorded
     // nothing worth keeping.
-    if (framesWritten == 0) {
+    if (framesWritten_ == 0) {
         close(file);
-        unlink(partPath.c_str());
+        unlink(partPath_.c_str());
         return true;
     }
-    if (writeFailed) {
+    if (writeFailed_) {
         close(file);
-        *error = recordingPath + " is left as it was; " + WherePartIs();
+        *error = QuoteText(path_) + " is left as it was; " + WherePartIs();
         return false;
     }
-    // A delayed write error shows only here; the part file is renamed only once it is whole.
+    // A delayed write error shows only here; the part file is put in place only once it is
+    // whole, and replaces path as cp would, keeping its permissions.
     bool synced = SyncFile(file);
     int why = errno;
     if (close(file) != 0 && synced) {
@@ -239,16 +213,15 @@ bool StopRecording(std::string *error)
         why = errno;
     }
     if (!synced) {
-        *error = partPath + ": cannot write: " + std::strerror(why) + "; " + recordingPath +
-                 " is left as it was";
+        *error = QuoteText(partPath_) + ": cannot write: " + std::strerror(why) + "; " +
+                 QuoteText(path_) + " is left as it was";
         return false;
     }
-    if (std::rename(partPath.c_str(), recordingPath.c_str()) != 0) {
+    if (!PutInPlace(partPath_, path_, Placing::REPLACING)) {
         why = errno;
-        *error = "cannot rename " + partPath + " to " + recordingPath + ": " +
+        *error = "cannot rename " + QuoteText(partPath_) + " to " + QuoteText(path_) + ": " +
                  std::strerror(why) + "; " + WherePartIs();
         return false;
     }
-    SyncFolderOf(recordingPath);
     return true;
 }

@@ -4,106 +4,80 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/host.h"
 #include "runner/progress.h"
 
-static Demo replay;
-static bool replayTickRead = false;
-static DWORD replayTick = 0;
-static size_t keyboardReads = 0;
-static size_t mouseReads = 0;
-static bool replayEnded = false;
-// A shown replay's real time between frames; 0: as fast as the machine allows. The first
-// frame's read sets the pace going, and frames read so far are counted for it.
-static int paceMs = 0;
-static DWORD paceStart = 0;
-static size_t framesPaced = 0;
-
-void StartReplay(Demo &&demo)
+Replay::Replay(Demo &&demo, Progress *progress) : demo_(std::move(demo)), progress_(progress)
 {
-    replay = std::move(demo);
-    replayTickRead = false;
-    replayEnded = false;
-    keyboardReads = 0;
-    mouseReads = 0;
 }
 
-void StopReplay(void)
+void Replay::Pace(int frameMs)
 {
-    replay = Demo();
-    replayEnded = true;
-    paceMs = 0;
-}
-
-bool ReplayRanOut(void)
-{
-    return replayEnded;
-}
-
-void PaceReplay(int frameMs)
-{
-    paceMs = frameMs;
-    framesPaced = 0;
+    paceMs_ = frameMs;
+    framesPaced_ = 0;
 }
 
 // Frame k is given no sooner than k frames' time after the first: the game's own clock is the
 // demo's, which never waits, so the real time is kept here, beside it.
-static void WaitForFrame(size_t k)
+void Replay::WaitForFrame(size_t k)
 {
-    if (paceMs <= 0 || k < framesPaced)
+    if (paceMs_ <= 0 || k < framesPaced_)
         return;
     // Counted from the next whole millisecond: part of the current one has gone already, and
     // no frame may come early.
-    if (framesPaced == 0)
-        paceStart = SystemTickCount() + 1;
+    if (framesPaced_ == 0)
+        paceStart_ = SystemTickCount() + 1;
     else
-        WaitUntilTick(paceStart + (DWORD)((long long)paceMs * k));
-    framesPaced = k + 1;
+        WaitUntilTick(paceStart_ + (DWORD)((long long)paceMs_ * k));
+    framesPaced_ = k + 1;
 }
 
-DWORD ReplayTick(void)
+DWORD Replay::ReadTicks()
 {
-    if (!replayTickRead) {
-        replayTickRead = true;
-        replayTick = replay.startTick;
+    if (!tickRead_) {
+        tickRead_ = true;
+        tick_ = demo_.startTick;
     } else {
-        replayTick++;
+        tick_++;
     }
-    return replayTick;
+    return tick_;
 }
 
-// The kth read of either device; past the end, empty snapshots and one close request.
-static bool FrameAt(size_t k, DemoFrame *frame)
+// The kth read of either device; past the end, false, and the window is asked once to close.
+bool Replay::TakeFrame(size_t k, DemoFrame *frame)
 {
-    WaitForFrame(k);
-    if (k < DemoLength(replay)) {
-        *frame = DemoFrameAt(replay, k);
+    if (k < DemoLength(demo_)) {
+        *frame = DemoFrameAt(demo_, k);
         return true;
     }
-    if (!replayEnded) {
-        replayEnded = true;
+    if (!ranOut_) {
+        ranOut_ = true;
         RequestClose();
     }
     return false;
 }
 
-void ReplayKeyboard(BYTE keys[256])
+void Replay::ReadKeyboard(BYTE keys[256])
 {
     // A frame for each keyboard read, for the progress line of a headless replay.
-    StepProgress();
+    if (progress_ != nullptr)
+        progress_->Step();
+    size_t k = keyboardReads_++;
+    WaitForFrame(k);
     DIMOUSESTATE unused;
     DemoFrame frame;
-    if (FrameAt(keyboardReads++, &frame))
+    if (TakeFrame(k, &frame))
         FrameToSnapshots(frame, keys, &unused);
     else
         std::memset(keys, 0, 256);
 }
 
-void ReplayMouse(DIMOUSESTATE *mouse)
+void Replay::ReadMouse(DIMOUSESTATE *mouse)
 {
+    size_t k = mouseReads_++;
+    WaitForFrame(k);
     BYTE unused[256];
     DemoFrame frame;
-    if (FrameAt(mouseReads++, &frame))
+    if (TakeFrame(k, &frame))
         FrameToSnapshots(frame, unused, mouse);
     else
         std::memset(mouse, 0, sizeof *mouse);

@@ -1,11 +1,9 @@
 // screenshot.cpp -- a presented frame saved as a PNG or BMP file, whole or not at all
 #include "runner/screenshot.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +13,7 @@
 
 #include "platform/host.h"
 #include "runner/file_kind.h"
-#include "runner/file_place.h"
+#include "runner/file_keeper.h"
 
 static void Put16(std::vector<uint8_t> &out, size_t at, uint32_t v)
 {
@@ -91,61 +89,6 @@ bool EncodeScreenshot(ShotFormat format, const uint16_t *pixels, int width, int 
     return true;
 }
 
-static std::string FolderOf(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-static bool WriteAll(int file, const std::vector<uint8_t> &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote == 0)
-            errno = ENOSPC; // no room and no reason given
-        if (wrote <= 0)
-            return false;
-        done += (size_t)wrote;
-    }
-    return true;
-}
-
-bool WriteFileAside(const std::string &path, const std::vector<uint8_t> &bytes, bool replace)
-{
-    // A hidden name of this process's own in the same folder, so that the rename stays on one
-    // file system; made with O_EXCL, so never another's file.
-    static std::atomic<unsigned> made{0};
-    std::string folder = FolderOf(path);
-    std::string aside;
-    int file = -1;
-    for (int tries = 0; file < 0 && tries < 100; tries++) {
-        aside = folder + "/.zaf-" + std::to_string(getpid()) + "-" + std::to_string(made++) +
-                ".tmp";
-        file = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file < 0 && errno != EEXIST)
-            return false;
-    }
-    if (file < 0)
-        return false;
-    bool written = WriteAll(file, bytes) && SyncFile(file);
-    int why = errno;
-    if (close(file) != 0 && written) {
-        written = false;
-        why = errno;
-    }
-    if (written) {
-        if (replace ? std::rename(aside.c_str(), path.c_str()) == 0 : LinkInPlace(aside, path))
-            return true;
-        why = errno;
-    }
-    unlink(aside.c_str());
-    errno = why;
-    return false;
-}
-
 bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
                      int pitch, std::string *error)
 {
@@ -155,11 +98,11 @@ bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width,
     std::vector<uint8_t> file;
     std::string why;
     if (!EncodeScreenshot(ShotFormatOf(path), pixels, width, height, pitch, &file, &why)) {
-        *error = path + ": " + why;
+        *error = QuoteText(path) + ": " + why;
         return false;
     }
-    if (!WriteFileAside(path, file, true)) {
-        *error = path + ": " + std::strerror(errno);
+    if (!WriteFileAside(path, file.data(), file.size(), Placing::REPLACING)) {
+        *error = QuoteText(path) + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -201,15 +144,21 @@ std::string SaveTimedScreenshot(const std::string &folder, const std::vector<uin
                                 std::string *error)
 {
     if (!MakeFolders(folder)) {
-        *error = folder + ": cannot make the folder: " + std::strerror(errno);
+        *error = QuoteText(folder) + ": cannot make the folder: " + std::strerror(errno);
+        return "";
+    }
+    std::string name = folder + "/" + TimedName();
+    std::string path = name + ".png";
+    std::string aside;
+    if (!WriteAside(path, png.data(), png.size(), &aside)) {
+        *error = QuoteText(path) + ": " + std::strerror(errno);
         return "";
     }
     // Two saves within one millisecond get a number after the time.
-    std::string name = folder + "/" + TimedName();
-    std::string path = name + ".png";
-    for (int n = 2; !WriteFileAside(path, png, false); n++) {
+    for (int n = 2; !PutInPlace(aside, path, Placing::IF_FREE); n++) {
         if (errno != EEXIST || n > 1000) {
-            *error = path + ": " + std::strerror(errno);
+            *error = QuoteText(path) + ": " + std::strerror(errno);
+            unlink(aside.c_str());
             return "";
         }
         path = name + "-" + std::to_string(n) + ".png";

@@ -20,14 +20,8 @@ ShotFormat ShotFormatOf(const std::string &path);
 bool EncodeScreenshot(ShotFormat format, const uint16_t *pixels, int width, int height,
                       int pitch, std::vector<uint8_t> *file, std::string *why);
 
-// Writes the bytes into a new file beside path, syncs it and renames it to path, so that path
-// holds either what it held or the whole picture: a failure (a full disk) leaves no partial
-// file, and neither the new one. Replaces what path holds when replace; otherwise path must be
-// free, and a path taken meanwhile fails with EEXIST. False with errno set.
-bool WriteFileAside(const std::string &path, const std::vector<uint8_t> &bytes, bool replace);
-
-// Encodes and writes path's format (by its extension), replacing path. False with
-// "path: reason" in *error.
+// Encodes and writes path's format (by its extension), replacing path, which holds either what
+// it held or the whole picture. False with "'path': reason" in *error.
 bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
                      int pitch, std::string *error);
 
@@ -36,6 +30,6 @@ bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width,
 std::string ScreenshotFolder(void);
 // Writes a PNG's bytes into folder (made if missing) under a name of the time, with a number
 // after it for a name already taken; never over another file. The path, or empty with the
-// reason in *error.
+// reason in *error. A failure (a full disk) leaves no file behind.
 std::string SaveTimedScreenshot(const std::string &folder, const std::vector<uint8_t> &png,
                                 std::string *error);

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host.h"
+#include "runner/file_keeper.h"
+
 namespace {
 
 // A settings file is a few lines; anything much larger is not one.
@@ -29,7 +32,7 @@ struct Reading {
 };
 
 // A whole decimal number, a minus sign allowed, within [low, high]; nothing else.
-bool ReadNumber(const char *text, long low, long high, int *value)
+bool ParseRangedNumber(const char *text, long low, long high, int *value)
 {
     const char *digits = text[0] == '-' ? text + 1 : text;
     if (!*digits || std::strspn(digits, "0123456789") != std::strlen(digits))
@@ -55,13 +58,13 @@ int TakeSetting(void *user, const char *section, const char *name, const char *v
         s.windowed = !std::strcmp(value, "window");
         wanted = "'window' or 'fullscreen'";
     } else if (key == "window.width" || key == "window.height") {
-        good = ReadNumber(value, LEAST_SIDE, MOST_SIDE,
+        good = ParseRangedNumber(value, LEAST_SIDE, MOST_SIDE,
                           key == "window.width" ? &s.width : &s.height);
         wanted = "a whole number from " + std::to_string(LEAST_SIDE) + " to " +
                  std::to_string(MOST_SIDE);
     } else if (key == "window.x" || key == "window.y") {
         bool isX = key == "window.x";
-        good = ReadNumber(value, -MOST_PLACE, MOST_PLACE, isX ? &s.x : &s.y);
+        good = ParseRangedNumber(value, -MOST_PLACE, MOST_PLACE, isX ? &s.x : &s.y);
         (isX ? reading->placedX : reading->placedY) = good;
         wanted = "a whole number from " + std::to_string(-MOST_PLACE) + " to " +
                  std::to_string(MOST_PLACE);
@@ -118,20 +121,6 @@ bool ReadSmallFile(const std::string &path, std::string *text, std::string *why,
     return ok;
 }
 
-bool WriteAll(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += (size_t)wrote;
-    }
-    return true;
-}
-
 // Makes the folder unless it is there; the XDG rules give a new config home to its user alone.
 bool MakeFolder(const std::string &folder, mode_t mode)
 {
@@ -161,24 +150,24 @@ SettingsRead ReadSettings(const std::string &path, Settings *settings, std::stri
             why->clear();
             return SETTINGS_ABSENT;
         }
-        *why = path + ": " + *why;
+        *why = QuoteText(path) + ": " + *why;
         return SETTINGS_DAMAGED;
     }
     if (text.find('\0') != std::string::npos) {
-        *why = path + ": not text";
+        *why = QuoteText(path) + ": not text";
         return SETTINGS_DAMAGED;
     }
     Reading reading;
     int line = ini_parse_string(text.c_str(), TakeSetting, &reading);
     if (line != 0) {
-        *why = path + ":" + std::to_string(line) + ": " +
+        *why = QuoteText(path) + ":" + std::to_string(line) + ": " +
                (reading.problem.empty() ? std::string("not a setting line") : reading.problem);
         return SETTINGS_DAMAGED;
     }
     // A place is both numbers or neither.
     reading.settings.placed = reading.placedX && reading.placedY;
     if (reading.placedX != reading.placedY) {
-        *why = path + ": the window's place needs both x and y";
+        *why = QuoteText(path) + ": the window's place needs both x and y";
         return SETTINGS_DAMAGED;
     }
     *settings = reading.settings;
@@ -193,7 +182,7 @@ bool WriteSettings(const std::string &path, const Settings &settings, std::strin
     if (parentSlash != std::string::npos && parentSlash > 0)
         MakeFolder(folder.substr(0, parentSlash), 0700);
     if (!MakeFolder(folder, 0755)) {
-        *why = "cannot make " + folder + ": " + std::strerror(errno);
+        *why = "cannot make " + QuoteText(folder) + ": " + std::strerror(errno);
         return false;
     }
     std::string text = "# zaf.conf -- zaf's settings, written when the game ends; options given "
@@ -225,19 +214,10 @@ bool WriteSettings(const std::string &path, const Settings &settings, std::strin
         free(resolved);
     }
     // Written beside the file and renamed over it: a reader sees the old file or the new one,
-    // never half of either, and a full disk leaves the old one.
-    std::string temporary = target + ".XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
-        *why = "cannot write beside " + target + ": " + std::strerror(errno);
-        return false;
-    }
-    bool written = WriteAll(fd, text) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    int writeError = errno;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
-        *why = "cannot write " + target + ": " + std::strerror(written ? errno : writeError);
-        unlink(temporary.c_str());
+    // never half of either, and a full disk leaves the old one. A new file is readable by all,
+    // as dotfiles are, unless the umask says otherwise; a replaced one keeps its permissions.
+    if (!WriteFileAside(target, text.data(), text.size(), Placing::REPLACING, 0644)) {
+        *why = "cannot write " + QuoteText(target) + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -1,19 +1,42 @@
 // shot_saver.h -- the thread that encodes and writes screenshots, away from the game's frames
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-// What the saver does with a picture it has taken: the pixels (rows of width pixels, no gap),
-// the numbered files and the player's presses.
-typedef void (*ShotSave)(const uint16_t *pixels, int width, int height, int pitch,
-                         const std::vector<std::string> &paths, int presses);
+#include "platform/host.h"
 
-// Copies the picture and hands it to the saving thread, started on first use, which calls save
-// with the copy; false when it cannot take it (no thread to be had, no memory for the copy, or
-// too many saves waiting): the caller then saves on its own thread.
-bool HandOverShot(const uint16_t *pixels, int width, int height, int pitch,
-                  const std::vector<std::string> &paths, int presses, ShotSave save);
-// Lets the saving thread finish what is waiting, and waits for it.
-void StopSaving(void);
+// Writes the files asked of one present: the numbered ones and one for each of the player's
+// presses; on the saving thread, or on the frame's own when the saver cannot take it.
+class ShotWriter {
+public:
+    virtual ~ShotWriter() = default;
+    virtual void WriteShots(const ShownPicture &picture, const std::vector<std::string> &paths,
+                            int presses) = 0;
+};
+
+class ShotSaver {
+public:
+    // The writer is the caller's and must outlive the saver.
+    explicit ShotSaver(ShotWriter &writer);
+    ShotSaver(const ShotSaver &) = delete;
+    ShotSaver &operator=(const ShotSaver &) = delete;
+    // Stops, as Stop does.
+    ~ShotSaver();
+
+    // Copies the picture and hands it to the saving thread, started on first use, which has
+    // the writer write from the copy; false when it cannot take it (no thread to be had, no
+    // memory for the copy, or too many saves waiting): the caller then writes on its own
+    // thread.
+    bool HandOver(const ShownPicture &picture, const std::vector<std::string> &paths,
+                  int presses);
+    // Lets the saving thread finish what is waiting, and waits for it.
+    void Stop();
+
+private:
+    // The thread and its queue; a target without threads has none.
+    struct Thread;
+    ShotWriter &writer_;
+    std::unique_ptr<Thread> thread_;
+};

@@ -1,11 +1,22 @@
 // shot_saver_web.cpp -- the page has the one thread: each screenshot is saved within its frame
 #include "runner/shot_saver.h"
 
-bool HandOverShot(const uint16_t *, int, int, int, const std::vector<std::string> &, int, ShotSave)
+struct ShotSaver::Thread {
+};
+
+ShotSaver::ShotSaver(ShotWriter &writer) : writer_(writer)
 {
-    return false;
 }
 
-void StopSaving(void)
+ShotSaver::~ShotSaver() = default;
+
+bool ShotSaver::HandOver(const ShownPicture &picture, const std::vector<std::string> &paths,
+                         int presses)
+{
+    writer_.WriteShots(picture, paths, presses);
+    return true;
+}
+
+void ShotSaver::Stop()
 {
 }

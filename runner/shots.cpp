@@ -1,28 +1,22 @@
 // shots.cpp -- which presented frames are saved, and what saving one writes
 #include "runner/shots.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "runner/file_keeper.h"
 #include "runner/file_kind.h"
 #include "runner/shot_saver.h"
 
-namespace {
-
-std::vector<ShotRequest> plannedShots;
-// The number of the last present seen.
-long presentsSeen = 0;
-// F12 presses since the last present; each is a picture of its own.
-int pressesPending = 0;
-
-// Of those planned; counted on the saving thread as well.
-std::atomic<long> shotsSaved{0};
+Screenshots::Screenshots(std::vector<ShotRequest> planned) : planned_(std::move(planned))
+{
+}
 
 // Encodes the picture once for each format asked for and writes each file; on either thread.
-void DoJob(const uint16_t *pixels, int width, int height, int pitch,
-           const std::vector<std::string> &paths, int presses)
+void Screenshots::WriteShots(const ShownPicture &picture, const std::vector<std::string> &paths,
+                             int presses)
 {
     std::vector<uint8_t> encoded[3];
     bool tried[3] = {};
@@ -31,8 +25,9 @@ void DoJob(const uint16_t *pixels, int width, int height, int pitch,
     auto encode = [&](ShotFormat format) {
         if (!tried[format]) {
             tried[format] = true;
-            good[format] = EncodeScreenshot(format, pixels, width, height, pitch,
-                                            &encoded[format], &why[format]);
+            good[format] = EncodeScreenshot(format, picture.pixels, picture.width,
+                                            picture.height, picture.pitch, &encoded[format],
+                                            &why[format]);
         }
         return good[format];
     };
@@ -43,9 +38,10 @@ void DoJob(const uint16_t *pixels, int width, int height, int pitch,
         // A FIFO or a device in the file's place is not replaced by a picture.
         bool regular = MayWriteRegular(path, &error);
         if (regular && !encode(format))
-            error = path + ": " + why[format];
-        else if (regular && !WriteFileAside(path, encoded[format], true))
-            error = path + ": " + std::strerror(errno);
+            error = QuoteText(path) + ": " + why[format];
+        else if (regular && !WriteFileAside(path, encoded[format].data(), encoded[format].size(),
+                                            Placing::REPLACING))
+            error = QuoteText(path) + ": " + std::strerror(errno);
         if (error.empty())
             saved++;
         else
@@ -59,50 +55,41 @@ void DoJob(const uint16_t *pixels, int width, int height, int pitch,
         else
             path = SaveTimedScreenshot(ScreenshotFolder(), encoded[SHOT_PNG], &error);
         if (!path.empty())
-            std::fprintf(stderr, "zaf: screenshot saved to %s\n", path.c_str());
+            std::fprintf(stderr, "zaf: screenshot saved to %s\n", QuoteText(path).c_str());
         else
             std::fprintf(stderr, "zaf: cannot save screenshot %s\n", error.c_str());
     }
-    shotsSaved += saved;
+    saved_ += saved;
 }
 
-} // namespace
-
-void PlanScreenshots(const std::vector<ShotRequest> &shots)
+void Screenshots::ScreenshotAsked()
 {
-    StopSaving(); // what an earlier run left under way
-    plannedShots = shots;
-    shotsSaved = 0;
-    presentsSeen = 0;
-    pressesPending = 0;
+    pressesPending_++;
 }
 
-void RequestScreenshot(void)
+void Screenshots::PictureShown(const ShownPicture &picture)
 {
-    pressesPending++;
-}
-
-void NotePresent(long number, const uint16_t *pixels, int width, int height, int pitch)
-{
-    presentsSeen = number;
+    if (picture.frame == 0)
+        return;
+    framesSeen_ = picture.frame;
     std::vector<std::string> paths;
-    for (const ShotRequest &shot : plannedShots)
-        if (shot.present == number)
+    for (const ShotRequest &shot : planned_)
+        if (shot.present == picture.frame)
             paths.push_back(shot.path);
-    int presses = pressesPending;
-    pressesPending = 0;
+    int presses = pressesPending_;
+    pressesPending_ = 0;
     if (paths.empty() && presses == 0)
         return;
-    if (!HandOverShot(pixels, width, height, pitch, paths, presses, DoJob))
-        DoJob(pixels, width, height, pitch, paths, presses);
+    if (!saver_.HandOver(picture, paths, presses))
+        WriteShots(picture, paths, presses);
 }
 
-bool AllScreenshotsSaved(void)
+bool Screenshots::AllSaved()
 {
-    StopSaving();
-    for (const ShotRequest &shot : plannedShots)
-        if (shot.present > presentsSeen)
+    saver_.Stop();
+    for (const ShotRequest &shot : planned_)
+        if (shot.present > framesSeen_)
             std::fprintf(stderr, "zaf: no screenshot %s: the run ended after %ld frames\n",
-                         shot.path.c_str(), presentsSeen);
-    return shotsSaved == (long)plannedShots.size();
+                         QuoteText(shot.path).c_str(), framesSeen_);
+    return saved_ == (long)planned_.size();
 }

@@ -1,19 +1,40 @@
 // shots.h -- which presented frames are saved, and the saving itself away from the game's frames
 #pragma once
 
-#include <cstdint>
+#include <atomic>
+#include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "runner/screenshot.h"
+#include "runner/shot_saver.h"
 
-// The numbered pictures this run must save; once, before the first present.
-void PlanScreenshots(const std::vector<ShotRequest> &shots);
-// The player's key: the next present is saved into ScreenshotFolder, once for every press.
-void RequestScreenshot(void);
-// Each of the program's frames as it is shown. What is asked of it is handed, with a copy of
-// the pixels, to a thread that encodes and writes, so that the frame does not wait for a PNG;
-// on the frame's own thread when no thread can be had or too many saves are waiting.
-void NotePresent(long number, const uint16_t *pixels, int width, int height, int pitch);
-// After the run: waits for the saves under way, says on stderr which asked-for screenshots were
-// not saved, and lets the saving thread go; true when all were saved.
-bool AllScreenshotsSaved(void);
+class Screenshots : public FrameSink, private ShotWriter {
+public:
+    // The numbered pictures this run must save.
+    explicit Screenshots(std::vector<ShotRequest> planned);
+
+    // Each of the program's frames as it is shown. What is asked of it is handed, with a copy
+    // of the pixels, to a thread that encodes and writes, so that the frame does not wait for
+    // a PNG; on the frame's own thread when no thread can be had or too many saves are waiting.
+    void PictureShown(const ShownPicture &picture) override;
+    // The player's key: the next frame is saved into ScreenshotFolder, once for every press.
+    void ScreenshotAsked() override;
+    // After the run: waits for the saves under way, says on stderr which asked-for screenshots
+    // were not saved, and lets the saving thread go; true when all were saved.
+    bool AllSaved();
+
+private:
+    void WriteShots(const ShownPicture &picture, const std::vector<std::string> &paths,
+                    int presses) override;
+
+    std::vector<ShotRequest> planned_;
+    // The number of the last frame seen.
+    long framesSeen_ = 0;
+    // F12 presses since the last frame; each is a picture of its own.
+    int pressesPending_ = 0;
+    // Of those planned; counted on the saving thread as well.
+    std::atomic<long> saved_{0};
+    // Last: it stops, and lets its thread go, before the rest goes.
+    ShotSaver saver_{*this};
+};

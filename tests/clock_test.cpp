@@ -12,23 +12,28 @@ namespace {
 std::vector<DWORD> ticks;
 size_t reads = 0;
 
-DWORD ScriptedTick(void)
-{
-    DWORD tick = ticks[reads < ticks.size() ? reads : ticks.size() - 1];
-    reads++;
-    return tick;
-}
+class ScriptedTicks : public TickSource {
+public:
+    DWORD ReadTicks() override
+    {
+        DWORD tick = ticks[reads < ticks.size() ? reads : ticks.size() - 1];
+        reads++;
+        return tick;
+    }
+};
 
 class ClockTest : public testing::Test {
 protected:
     void SetUp() override
     {
         reads = 0;
-        HostTable host;
-        host.readTicks = ScriptedTick;
-        InstallHost(&host);
+        Host host;
+        host.kernel.ticks = &scripted;
+        InstallHost(host);
     }
-    void TearDown() override { InstallHost(nullptr); }
+    void TearDown() override { InstallHost(Host()); }
+
+    ScriptedTicks scripted;
 };
 
 TEST_F(ClockTest, MarkStoresAndReturnsTheTick)

@@ -13,7 +13,6 @@
 
 #include "display/display.h"
 #include "display/surface.h"
-#include "platform/seam.h"
 #include "shell/entry.h"
 #include "shell/log.h"
 #include "tests/display_reset.h"
@@ -88,14 +87,14 @@ protected:
         ResetDisplay();
         fakeDirectDraw = &draw;
         askedForDirectDraw7 = false;
-        directDrawCreateHook = HandOutFake;
     }
     void TearDown() override
     {
-        directDrawCreateHook = nullptr;
         fakeDirectDraw = nullptr;
         ResetDisplay();
     }
+
+    DirectDrawStandIn handOut{HandOutFake};
 
     StrictMock<MockDirectDraw> draw;
     StrictMock<MockSurface> primary;
@@ -352,14 +351,14 @@ protected:
     void SetUp() override
     {
         ResetDisplay();
-        directDrawCreateHook = HandOutFake;
     }
     void TearDown() override
     {
-        directDrawCreateHook = nullptr;
         fakeDirectDraw = nullptr;
         ResetDisplay();
     }
+
+    DirectDrawStandIn handOut{HandOutFake};
 };
 
 class DisplayBreakTest : public OpenTest, public ::testing::WithParamInterface<BreakCase> {

@@ -21,22 +21,12 @@ namespace {
 const DWORD KEYED = DDBLT_WAIT | DDBLT_KEYSRC;
 const DWORD FILL = DDBLT_COLORFILL | DDBLT_WAIT;
 
-// One millisecond passes per read, so frames are held to their length without real waiting.
-DWORD tickReads = 0;
-DWORD CountingTick(void)
-{
-    return tickReads++;
-}
-
 class FrameTest : public testing::Test, protected FrameFakes {
 protected:
-    FrameTest() : FrameFakes(CountingTick) {}
-
     void SetUp() override
     {
         ASSERT_NE(nullptr, mainWindow);
         TakeMessages(); // what an earlier test left in the queue
-        tickReads = 0;
         ResetWorld(1);
         // Blits a test does not name are allowed; the ones it names are checked.
         EXPECT_CALL(back, Blt(_, _, _, _, _)).Times(testing::AnyNumber());
@@ -70,7 +60,7 @@ TEST_F(FrameTest, CallsFollowTheFrameOrder)
     }
     EXPECT_EQ(1, GameFrame(nullptr));
     EXPECT_EQ(515, cursorX) << "the cursor moves after it is drawn";
-    EXPECT_GE(tickReads, 31u) << "the frame is held to 30 ms";
+    EXPECT_GE(ticks.reads, 31u) << "the frame is held to 30 ms";
 }
 
 TEST_F(FrameTest, FailedBackgroundBlitEndsTheFrameBeforeAnythingChanges)
@@ -91,7 +81,7 @@ TEST_F(FrameTest, FailedBackgroundBlitEndsTheFrameBeforeAnythingChanges)
     EXPECT_EQ(0, explosions[0].active);
     EXPECT_EQ(0, cursorTick) << "the cursor's picture did not advance";
     EXPECT_EQ(512, cursorX);
-    EXPECT_EQ(1u, tickReads) << "no wait";
+    EXPECT_EQ(1u, ticks.reads) << "no wait";
     EXPECT_EQ(0, TakeMessagesOf(WM_DESTROY)) << "no exit-key test";
 }
 
@@ -106,7 +96,7 @@ TEST_F(FrameTest, FailedDeviceContextSkipsTextPresentWaitAndExitKeys)
     EXPECT_EQ(0, GameFrame(nullptr));
     EXPECT_EQ(1, trails[0].active) << "the world advanced";
     EXPECT_EQ(522, cursorX) << "the cursor moved";
-    EXPECT_EQ(1u, tickReads) << "no wait";
+    EXPECT_EQ(1u, ticks.reads) << "no wait";
     EXPECT_EQ(0, TakeMessagesOf(WM_DESTROY));
 }
 

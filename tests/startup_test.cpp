@@ -11,7 +11,6 @@
 #include "game/world.h"
 #include "input/input.h"
 #include "platform/host.h"
-#include "platform/seam.h"
 #include "platform/winuser.h"
 #include "shell/entry.h"
 #include "shell/startup.h"
@@ -78,8 +77,6 @@ protected:
     }
     void TearDown() override
     {
-        directDrawCreateHook = nullptr;
-        directInputCreateHook = nullptr;
         fakeDirectDraw = nullptr;
         mainWindow = nullptr;
         ResetDisplay(); // the fakes go with the test
@@ -88,8 +85,8 @@ protected:
 
 TEST_F(StartUp, WithoutADisplayItSaysSoAsksToQuitWithStatusOneAndOpensNothingElse)
 {
-    directDrawCreateHook = RefuseDirectDraw;
-    directInputCreateHook = CountInput;
+    DirectDrawStandIn refuse(RefuseDirectDraw);
+    DirectInputStandIn count(CountInput);
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(1, GameStart(nullptr));
@@ -122,8 +119,8 @@ TEST_F(StartUp, WithoutABackgroundSurfaceItAsksToQuitWithStatusOne)
     ON_CALL(primary, GetAttachedSurface(_, _))
         .WillByDefault(DoAll(SetArgPointee<1>(&back), Return(DD_OK)));
     fakeDirectDraw = &draw;
-    directDrawCreateHook = HandOutFake;
-    directInputCreateHook = CountInput;
+    DirectDrawStandIn handOut(HandOutFake);
+    DirectInputStandIn count(CountInput);
 
     testing::internal::CaptureStderr();
     GameStart(nullptr);
@@ -155,7 +152,6 @@ protected:
         memset(soundSlots, 0, sizeof soundSlots);
         memset(musicSlots, 0, sizeof musicSlots);
         fakeDirectDraw = &draw;
-        directDrawCreateHook = HandOutFake;
         ON_CALL(draw, CreateSurface(_, _, _))
             .WillByDefault(Invoke([this](DDSURFACEDESC2 *desc, IDirectDrawSurface7 **made,
                                          IUnknown *) {
@@ -194,7 +190,6 @@ protected:
     void TearDown() override
     {
         testing::internal::GetCapturedStderr();
-        directDrawCreateHook = nullptr;
         memset(soundSlots, 0, sizeof soundSlots);
         memset(musicSlots, 0, sizeof musicSlots);
         cursorSurface = explosionSheet = backgrounds[0] = backgrounds[1] = nullptr;
@@ -210,6 +205,7 @@ protected:
     }
 
     NiceMock<MockDirectDraw> draw;
+    DirectDrawStandIn handOut{HandOutFake};
     NiceMock<MockSurface> primary, back;
     // In the order they are made: cursor, explosions, backgrounds.
     NiceMock<MockSurface> pictures[4];

@@ -10,7 +10,8 @@ cd "$root" || exit 2
 PUBLIC="wintypes winbase winuser wingdi objbase ddraw dinput dsound dmusic"
 GAME="game shell display input audio"
 # The platform's services, lowest first: each includes only its own headers and those of the
-# services before it. platform/host.cpp, which hands the host table out, may include them all.
+# services before it, and never platform/host.h, which gathers them for the program around the
+# game. platform/host.cpp, which hands the host out, may include them all.
 SERVICES="kernel com video window gdi ddraw dinput dsound"
 found=0
 
@@ -70,6 +71,10 @@ done | awk -v order="$SERVICES" '
     BEGIN { n = split(order, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
     {
         split($0, path, "/")
+        if (match($0, /#[[:space:]]*include[[:space:]]*"platform\/host\.h"/)) {
+            print $0 " -- platform/host.h is the top: no service includes it"
+            next
+        }
         if (!match($0, /#[[:space:]]*include[[:space:]]*"platform\/[a-z_]+\//))
             next
         header = substr($0, RSTART, RLENGTH)

@@ -36,6 +36,10 @@ plant platform/video/present.cpp '#include "runner/screenshot.h"'
 plant platform/video/events.cpp '#include "platform/window/window.h"'
 plant platform/kernel/file.cpp '#include "platform/ddraw/objects.h"'
 plant platform/ddraw/blt.cpp '#include "platform/dsound/service.h"'
+# The host's header gathers the services; a service that included it would reach above itself,
+# and a service's own header is ranked with its folder.
+plant platform/kernel/ticks.cpp '#include "platform/host.h"'
+plant platform/video/video.h '#include "platform/dinput/service.h"'
 plant game/frame.cpp '#include <emscripten.h>'
 plant shell/clock_web.cpp '// clock_web.cpp -- a variant in the game'
 plant platform/kernel/clock_web.cpp '// clock_web.cpp -- a variant of no file'

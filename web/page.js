@@ -8,6 +8,9 @@
   const message = $('message');
   const again = $('again');
   const statusLine = $('status');
+  // A file's name or an address as the program's own messages quote them: on one line, bound,
+  // nothing in it that hides or reorders the text around it.
+  const Quote = window.zafQuote.QuoteText;
   // The program of the current (or last) run; each run gets a program of its own.
   let game = null;
   let demoUrl = null;
@@ -80,7 +83,7 @@
     $('demo').hidden = true;
     window.zaf.state = 'running';
     window.zaf.exitStatus = null;
-    Say(demo ? 'replaying ' + demo.name : record ? 'playing, recording' : 'playing');
+    Say(demo ? 'replaying ' + Quote(demo.name) : record ? 'playing, recording' : 'playing');
     if (!demo) {
       // A promise in newer browsers; refused (headless, say), play goes on without the lock.
       const locked = canvas.requestPointerLock();
@@ -188,13 +191,15 @@
 
   const replayUrl = new URLSearchParams(location.search).get('replay');
   if (replayUrl) {
-    Say('fetching ' + replayUrl);
+    Say('fetching ' + Quote(replayUrl));
     fetch(replayUrl).then((response) => {
+      // The reason's words are the server's.
       if (!response.ok)
-        throw new Error(response.status + ' ' + response.statusText);
+        throw new Error(response.status + (response.statusText ? ' ' + Quote(response.statusText)
+                                                               : ''));
       return response.arrayBuffer();
     }).then((bytes) => Start({name: replayUrl, bytes: new Uint8Array(bytes)}),
-            (error) => Say('cannot fetch ' + replayUrl + ': ' + error.message));
+            (error) => Say('cannot fetch ' + Quote(replayUrl) + ': ' + error.message));
   } else {
     Say('click to play');
   }

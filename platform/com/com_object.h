@@ -29,9 +29,26 @@ struct ComObject : Interface, LiveObject {
     ULONG refs = 1;
 };
 
-// Makes an object of a class that lives in the program, for CoCreateInstance; answers
-// REGDB_E_CLASSNOTREG for a class it does not make.
-typedef HRESULT (*ClassMaker)(REFCLSID classId, REFIID iid, LPVOID *object);
+// Makes objects of the classes a service of the program holds, for CoCreateInstance.
+class ClassMaker {
+public:
+    virtual ~ClassMaker() = default;
+    // A new object of the class with the interface; REGDB_E_CLASSNOTREG for a class it does not
+    // make, E_NOINTERFACE for an interface the class does not have.
+    virtual HRESULT MakeObject(REFCLSID classId, REFIID iid, LPVOID *object) = 0;
+};
 // Adds a service's maker, once, at start-up (the services above COM register theirs, so that
 // COM itself knows none of them). Makers are asked in the order they came.
-void RegisterClassMaker(ClassMaker maker);
+void RegisterClassMaker(ClassMaker *maker);
+
+// Answers CoCreateInstance whole, with its arguments and results: COM's own asks the
+// registered makers.
+class InstanceMaker {
+public:
+    virtual ~InstanceMaker() = default;
+    virtual HRESULT CreateInstance(REFCLSID classId, IUnknown *outer, DWORD context, REFIID iid,
+                                   LPVOID *object) = 0;
+};
+// Puts maker in the place of COM's own (a test hands out fakes); null puts COM's own back. The
+// maker is the caller's and must outlive its use.
+void UseInstanceMaker(InstanceMaker *maker);

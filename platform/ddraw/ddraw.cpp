@@ -7,7 +7,7 @@
 #include "platform/video/present.h"
 #include "platform/video/video.h"
 #include "platform/window/window.h"
-#include "platform/seam.h"
+#include "platform/ddraw/service.h"
 
 // Our own value; nothing outside this program compares it.
 const GUID IID_IDirectDraw7 = {0x5a41f007, 0x7d1e, 0x4c2b,
@@ -18,23 +18,42 @@ static const DWORD FULL_SCREEN_FLAGS = DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE;
 static const DWORD PRIMARY_CHAIN_CAPS = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
 static const DWORD OFFSCREEN_CAPS = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
 
+namespace {
+
+// The platform's own DirectDraw object, on SDL's video.
+class SdlDirectDrawMaker : public DirectDrawMaker {
+public:
+    HRESULT MakeDirectDraw(GUID *device, LPVOID *directDraw, REFIID iid, IUnknown *outer) override
+    {
+        if (directDraw == nullptr)
+            return DDERR_INVALIDPARAMS;
+        *directDraw = nullptr;
+        // Only the default device exists, and it shows nothing until SDL's video is up.
+        if (device != nullptr || outer != nullptr || !(iid == IID_IDirectDraw7))
+            return DDERR_INVALIDPARAMS;
+        if (!SDL_WasInit(SDL_INIT_VIDEO))
+            return DDERR_GENERIC;
+        DirectDrawObject *made = new (std::nothrow) DirectDrawObject;
+        if (made == nullptr)
+            return DDERR_OUTOFMEMORY;
+        *directDraw = static_cast<IDirectDraw7 *>(made);
+        return DD_OK;
+    }
+};
+
+SdlDirectDrawMaker sdlDirectDrawMaker;
+DirectDrawMaker *directDrawMaker = &sdlDirectDrawMaker;
+
+} // namespace
+
+void UseDirectDrawMaker(DirectDrawMaker *maker)
+{
+    directDrawMaker = maker != nullptr ? maker : &sdlDirectDrawMaker;
+}
+
 HRESULT DirectDrawCreateEx(GUID *device, LPVOID *directDraw, REFIID iid, IUnknown *outer)
 {
-    if (directDrawCreateHook)
-        return directDrawCreateHook(device, directDraw, iid, outer);
-    if (directDraw == nullptr)
-        return DDERR_INVALIDPARAMS;
-    *directDraw = nullptr;
-    // Only the default device exists, and it shows nothing until SDL's video is up.
-    if (device != nullptr || outer != nullptr || !(iid == IID_IDirectDraw7))
-        return DDERR_INVALIDPARAMS;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return DDERR_GENERIC;
-    DirectDrawObject *made = new (std::nothrow) DirectDrawObject;
-    if (made == nullptr)
-        return DDERR_OUTOFMEMORY;
-    *directDraw = static_cast<IDirectDraw7 *>(made);
-    return DD_OK;
+    return directDrawMaker->MakeDirectDraw(device, directDraw, iid, outer);
 }
 
 DirectDrawObject::~DirectDrawObject()
@@ -71,11 +90,10 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, D
     SDL_Window *sdl = SdlWindowOf(window);
     if (sdl == nullptr)
         return DDERR_GENERIC;
-    // The player may ask for the game in its own window (--window); F11 switches later.
-    bool windowed = VideoConfig().windowed;
-    if (!windowed && !CoverDesktop(true))
+    // The player may ask for the game in its own window (--window): video decides.
+    if (!TakeDisplay())
         return DDERR_GENERIC;
-    coversDesktop = !windowed;
+    coversDesktop = !PlaysInWindow();
     modeWidth = (int)width;
     modeHeight = (int)height;
     modeBits = (int)bpp;

@@ -4,7 +4,7 @@
 #include "platform/dinput.h"
 #include "platform/dinput/source.h"
 #include "platform/com/com_object.h"
-#include "platform/seam.h"
+#include "platform/dinput/service.h"
 
 const GUID IID_IDirectInput8A = {
     0x5a414601, 0x0008, 0x4449, {'Z', 'A', 'F', 'd', 'i', 'n', '8', 'a'}};
@@ -118,21 +118,42 @@ struct DirectInput : ComObject<IDirectInput8A> {
 
 } // namespace
 
+namespace {
+
+// The platform's own DirectInput object, on SDL's events.
+class SdlInputMaker : public DirectInputMaker {
+public:
+    HRESULT MakeDirectInput(HINSTANCE, DWORD version, REFIID iid, LPVOID *directInput,
+                            IUnknown *outer) override
+    {
+        if (!directInput)
+            return DIERR_INVALIDPARAM;
+        *directInput = nullptr;
+        if (version != DIRECTINPUT_VERSION || outer)
+            return DIERR_INVALIDPARAM;
+        if (!(iid == IID_IDirectInput8A))
+            return E_NOINTERFACE;
+        // The devices read SDL's keyboard state and its event stream; the object holds them
+        // open.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+            return E_FAIL;
+        *directInput = static_cast<IDirectInput8A *>(new DirectInput());
+        return DI_OK;
+    }
+};
+
+SdlInputMaker sdlInputMaker;
+DirectInputMaker *inputMaker = &sdlInputMaker;
+
+} // namespace
+
+void UseDirectInputMaker(DirectInputMaker *maker)
+{
+    inputMaker = maker != nullptr ? maker : &sdlInputMaker;
+}
+
 HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID iid, LPVOID *directInput,
                            IUnknown *outer)
 {
-    if (directInputCreateHook)
-        return directInputCreateHook(instance, version, iid, directInput, outer);
-    if (!directInput)
-        return DIERR_INVALIDPARAM;
-    *directInput = nullptr;
-    if (version != DIRECTINPUT_VERSION || outer)
-        return DIERR_INVALIDPARAM;
-    if (!(iid == IID_IDirectInput8A))
-        return E_NOINTERFACE;
-    // The devices read SDL's keyboard state and its event stream; the object holds them open.
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
-        return E_FAIL;
-    *directInput = static_cast<IDirectInput8A *>(new DirectInput());
-    return DI_OK;
+    return inputMaker->MakeDirectInput(instance, version, iid, directInput, outer);
 }

@@ -119,9 +119,9 @@ void StopKeyboardSource(void)
 
 // SDL lets every key go when the window loses the keyboard's focus and, on X11, reads the
 // keyboard's real state when it comes back: a key released in another window is not held here.
+// The state is as the frame's one pump of the desktop's events (the message loop's) left it.
 void ReadDesktopKeyboard(BYTE keys[256])
 {
-    SDL_PumpEvents();
     int count = 0;
     const Uint8 *down = SDL_GetKeyboardState(&count);
     memset(keys, 0, 256);

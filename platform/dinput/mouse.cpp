@@ -52,14 +52,20 @@ int ButtonIndex(Uint8 button)
 }
 
 // The buttons held now, from the device rather than from the events SDL happened to see.
-void ReadHeldButtons()
-{
-    Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
-    buttons[0] = (held & SDL_BUTTON_LMASK) ? 0x80 : 0;
-    buttons[1] = (held & SDL_BUTTON_RMASK) ? 0x80 : 0;
-    buttons[2] = (held & SDL_BUTTON_MMASK) ? 0x80 : 0;
-    buttons[3] = (held & SDL_BUTTON_X1MASK) ? 0x80 : 0;
-}
+class DeviceButtons : public HeldButtons {
+public:
+    void ReadHeld(BYTE held[4]) override
+    {
+        Uint32 mask = SDL_GetGlobalMouseState(nullptr, nullptr);
+        held[0] = (mask & SDL_BUTTON_LMASK) ? 0x80 : 0;
+        held[1] = (mask & SDL_BUTTON_RMASK) ? 0x80 : 0;
+        held[2] = (mask & SDL_BUTTON_MMASK) ? 0x80 : 0;
+        held[3] = (mask & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+    }
+};
+
+DeviceButtons deviceButtons;
+HeldButtons *heldButtons = &deviceButtons;
 
 // Takes or lets go of the mouse. Buttons held when it is taken count as pressed then, unless
 // it is taken by a click, whose button is the player's and not the game's.
@@ -67,7 +73,7 @@ void Capture(bool take, bool byClick)
 {
     captured = take;
     if (take && !byClick)
-        ReadHeldButtons();
+        heldButtons->ReadHeld(buttons);
     else
         memset(buttons, 0, sizeof buttons);
 }
@@ -137,6 +143,11 @@ void MatchRelativeMode()
 
 } // namespace
 
+void UseHeldButtons(HeldButtons *held)
+{
+    heldButtons = held != nullptr ? held : &deviceButtons;
+}
+
 void StartMouseSource(void)
 {
     if (watching)
@@ -169,9 +180,10 @@ void StopMouseSource(void)
     watching = false;
 }
 
+// What the watch gathered up to the frame's one pump of the desktop's events (the message
+// loop's).
 void ReadDesktopMouse(DIMOUSESTATE *mouse)
 {
-    SDL_PumpEvents();
     MatchRelativeMode();
     mouse->lX = motionX;
     mouse->lY = motionY;

@@ -1,45 +1,52 @@
 // source.cpp -- chooses each snapshot's source, the desktop or what the host put in its place
 #include "platform/dinput/source.h"
 
-// From the host table.
-static void (*keyboardSource)(BYTE keys[256]) = nullptr;
-static void (*mouseSource)(DIMOUSESTATE *mouse) = nullptr;
-static void (*keyboardTap)(const BYTE keys[256]) = nullptr;
-static void (*mouseTap)(const DIMOUSESTATE *mouse) = nullptr;
+#include "platform/dinput/service.h"
 
-void ConfigureInput(void (*readKeyboard)(BYTE keys[256]), void (*readMouse)(DIMOUSESTATE *mouse),
-                    void (*tapKeyboard)(const BYTE keys[256]),
-                    void (*tapMouse)(const DIMOUSESTATE *mouse))
+namespace {
+
+// The desktop's own keyboard and mouse.
+class DesktopInput : public InputSource {
+public:
+    void ReadKeyboard(BYTE keys[256]) override { ReadDesktopKeyboard(keys); }
+    void ReadMouse(DIMOUSESTATE *mouse) override { ReadDesktopMouse(mouse); }
+};
+
+DesktopInput desktopInput;
+// From the host.
+InputSource *source = &desktopInput;
+InputTap *tap = nullptr;
+
+bool FromDesktop()
 {
-    keyboardSource = readKeyboard;
-    mouseSource = readMouse;
-    keyboardTap = tapKeyboard;
-    mouseTap = tapMouse;
+    return source == &desktopInput;
+}
+
+} // namespace
+
+void ConfigureInput(const InputHost &host)
+{
+    source = host.source != nullptr ? host.source : &desktopInput;
+    tap = host.tap;
 }
 
 void ReadKeyboardSnapshot(BYTE keys[256])
 {
-    if (keyboardSource)
-        keyboardSource(keys);
-    else
-        ReadDesktopKeyboard(keys);
-    if (keyboardTap)
-        keyboardTap(keys);
+    source->ReadKeyboard(keys);
+    if (tap != nullptr)
+        tap->KeyboardRead(keys);
 }
 
 void ReadMouseSnapshot(DIMOUSESTATE *mouse)
 {
-    if (mouseSource)
-        mouseSource(mouse);
-    else
-        ReadDesktopMouse(mouse);
-    if (mouseTap)
-        mouseTap(mouse);
+    source->ReadMouse(mouse);
+    if (tap != nullptr)
+        tap->MouseRead(mouse);
 }
 
 void AcquireMouseSource(void)
 {
-    if (!mouseSource)
+    if (FromDesktop())
         StartMouseSource();
 }
 
@@ -50,7 +57,7 @@ void UnacquireMouseSource(void)
 
 void AcquireKeyboardSource(void)
 {
-    if (!keyboardSource)
+    if (FromDesktop())
         StartKeyboardSource();
 }
 

@@ -60,19 +60,33 @@ struct Loader : ComObject<IDirectMusicLoader> {
 
 } // namespace
 
-HRESULT CreateMusicObject(REFCLSID classId, REFIID iid, LPVOID *object)
+namespace {
+
+// DirectMusic's performance and loader, for CoCreateInstance.
+class MusicClasses : public ClassMaker {
+public:
+    HRESULT MakeObject(REFCLSID classId, REFIID iid, LPVOID *object) override
+    {
+        if (classId == CLSID_DirectMusicPerformance) {
+            if (!(iid == IID_IDirectMusicPerformance))
+                return E_NOINTERFACE;
+            *object = static_cast<IDirectMusicPerformance *>(new Performance());
+            return S_OK;
+        }
+        if (classId == CLSID_DirectMusicLoader) {
+            if (!(iid == IID_IDirectMusicLoader))
+                return E_NOINTERFACE;
+            *object = static_cast<IDirectMusicLoader *>(new Loader());
+            return S_OK;
+        }
+        return REGDB_E_CLASSNOTREG;
+    }
+};
+
+} // namespace
+
+ClassMaker *MusicClassMaker(void)
 {
-    if (classId == CLSID_DirectMusicPerformance) {
-        if (!(iid == IID_IDirectMusicPerformance))
-            return E_NOINTERFACE;
-        *object = static_cast<IDirectMusicPerformance *>(new Performance());
-        return S_OK;
-    }
-    if (classId == CLSID_DirectMusicLoader) {
-        if (!(iid == IID_IDirectMusicLoader))
-            return E_NOINTERFACE;
-        *object = static_cast<IDirectMusicLoader *>(new Loader());
-        return S_OK;
-    }
-    return REGDB_E_CLASSNOTREG;
+    static MusicClasses maker;
+    return &maker;
 }

@@ -12,7 +12,6 @@
 #include "platform/dsound.h"
 #include "platform/com/com_object.h"
 #include "platform/dsound/service.h"
-#include "platform/seam.h"
 
 namespace {
 
@@ -76,39 +75,53 @@ void ChooseAudioDrivers()
     SDL_SetHint(SDL_HINT_AUDIODRIVER, order.empty() ? "none" : order.c_str());
 }
 
-// From the host table: nothing is to be heard.
-bool silentRun = false;
+// From the host: nothing is to be heard.
+SoundHost soundHost;
 
 // A silent run, or SDL's dummy driver named by the user, plays nothing; yet a device would run
 // a thread and, when closed, finish its period and sleep through two more.
 bool IsSilentRun()
 {
     const char *driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    return silentRun || (driver && strcmp(driver, "dummy") == 0);
+    return soundHost.silent || (driver && strcmp(driver, "dummy") == 0);
 }
+
+// The platform's own sound object, whose device waits for the first sound played: opening it
+// loads the sound server's library, which may talk on stderr (PipeWire's client without its
+// configuration does).
+class QuietSoundMaker : public DirectSoundMaker {
+public:
+    HRESULT MakeDirectSound(GUID *device, IDirectSound **directSound, IUnknown *outer) override
+    {
+        if (!directSound)
+            return E_INVALIDARG;
+        *directSound = nullptr;
+        // Only the default device exists here.
+        if (device || outer)
+            return E_INVALIDARG;
+        *directSound = new DirectSound();
+        return DS_OK;
+    }
+};
+
+QuietSoundMaker quietSoundMaker;
+DirectSoundMaker *soundMaker = &quietSoundMaker;
 
 } // namespace
 
-void ConfigureSound(bool silent)
+void ConfigureSound(const SoundHost &host)
 {
-    silentRun = silent;
+    soundHost = host;
+}
+
+void UseDirectSoundMaker(DirectSoundMaker *maker)
+{
+    soundMaker = maker != nullptr ? maker : &quietSoundMaker;
 }
 
 HRESULT DirectSoundCreate(GUID *device, IDirectSound **directSound, IUnknown *outer)
 {
-    if (directSoundCreateHook)
-        return directSoundCreateHook(device, directSound, outer);
-    if (!directSound)
-        return E_INVALIDARG;
-    *directSound = nullptr;
-    // Only the default device exists here.
-    if (device || outer)
-        return E_INVALIDARG;
-
-    // The device waits for the first sound played: opening it loads the sound server's
-    // library, which may talk on stderr (PipeWire's client without its configuration does).
-    *directSound = new DirectSound();
-    return DS_OK;
+    return soundMaker->MakeDirectSound(device, directSound, outer);
 }
 
 bool OpenSoundOutput(IDirectSound *sound)

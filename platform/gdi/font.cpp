@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
-#include "platform/host.h"
+#include "platform/kernel/kernel.h"
 
 struct FontRecord {
     bool used;
@@ -168,8 +168,10 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD italic, DWO
     size_t bytes = 0;
     void *file = SDL_LoadFile(path, &bytes);
     if (file == nullptr || bytes > (size_t)SDL_MAX_SINT32) {
+        // SDL's reason names the path again, unquoted.
         std::fprintf(stderr, "zaf: %s: cannot read the font: %s; the text is left out\n",
-                     QuoteText(path).c_str(), file ? "too large" : SDL_GetError());
+                     QuoteText(path).c_str(),
+                     file ? "too large" : QuoteText(SDL_GetError()).c_str());
         SDL_free(file);
         return nullptr;
     }

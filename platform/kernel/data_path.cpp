@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
 #include "platform/kernel/kernel.h"
 
-// Best first; read from the environment once, when the host table is installed.
+// Best first; read from the environment once, when the host is installed.
 static std::vector<std::string> dataPlaces;
 
 static void AddDataPlace(const std::string &place)
@@ -37,7 +36,7 @@ std::string UserDataHome(void)
     return "";
 }
 
-void ConfigureDataPath(const char *builtIn)
+void ConfigureDataPath(const std::string &builtIn)
 {
     dataPlaces.clear();
     const char *own = getenv("ZAF_DATA_DIR");
@@ -57,8 +56,7 @@ void ConfigureDataPath(const char *builtIn)
             AddDataPlace(list.substr(start, end - start) + "/zaf");
         start = end + 1;
     }
-    if (builtIn != nullptr)
-        AddDataPlace(builtIn);
+    AddDataPlace(builtIn);
 }
 
 static bool IsSearched(const char *fileName)

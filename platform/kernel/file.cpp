@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/winbase.h"
 

@@ -1,60 +1,51 @@
-// ticks.cpp -- the kernel's millisecond tick count, from the system's steady clock
-#include <cerrno>
-#include <ctime>
-
-#include "platform/host.h"
+// ticks.cpp -- the kernel's millisecond tick count, read from the system's steady clock, whose
+// polling and waits sleep by one policy on the desktop and on the page
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/tick_waits.h"
 #include "platform/winbase.h"
 
-// From the host table.
-static DWORD (*tickSource)(void) = nullptr;
+static const long long NS_PER_MS = 1000000;
 
-void ConfigureTicks(DWORD (*readTicks)(void))
-{
-    tickSource = readTicks;
-}
-
-// What the reads so far tell about the program's polling of the count.
+// The clock beneath the count, and what the reads so far tell about the program's polling of it.
+static SystemTime *systemTime = &MachineTime();
 static TickWaits tickWaits;
 
-static long long MonotonicNs(void)
+void UseSystemTime(SystemTime *time)
 {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000000000ll + now.tv_nsec;
+    systemTime = time ? time : &MachineTime();
+    tickWaits = TickWaits();
 }
 
-// Milliseconds since boot, like Windows, so that each run seeds its generator differently.
-// The game's frame clock asks for the count in a tight loop until its frame's time has passed;
-// such a loop sleeps instead of holding a core (see TickWaits), but never past the millisecond
-// it waits for, so the frame clock sees the very counts it would spinning.
+// The clock's milliseconds, cut to 32 bits as Windows' count is. The game's frame clock asks for
+// the count in a tight loop until its frame's time has passed; such a loop sleeps instead of
+// holding a core (see TickWaits), and on the page a sleep is the page's turn to show the frame
+// and take the input; but it never sleeps past the millisecond it waits for, so the frame clock
+// sees the very counts it would spinning.
 DWORD SystemTickCount(void)
 {
-    long long now = MonotonicNs();
+    long long now = systemTime->NowNs();
     long long wake = TickReadWakesAt(&tickWaits, now);
     if (wake > now) {
-        timespec until = {(time_t)(wake / 1000000000ll), (long)(wake % 1000000000ll)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-        }
-        now = MonotonicNs();
+        systemTime->SleepUntilNs(wake);
+        now = systemTime->NowNs();
     }
     TickReadDone(&tickWaits, now);
-    return (DWORD)(now / 1000000ll);
+    return (DWORD)(now / NS_PER_MS);
 }
 
 void WaitUntilTick(DWORD tick)
 {
     for (;;) {
-        int left = (int)(tick - (DWORD)(MonotonicNs() / 1000000ll));
+        long long ms = systemTime->NowNs() / NS_PER_MS;
+        int left = (int)(tick - (DWORD)ms);
         if (left <= 0)
             return;
-        timespec pause = {(time_t)(left / 1000), (long)(left % 1000) * 1000000L};
-        nanosleep(&pause, nullptr);
+        systemTime->SleepUntilNs((ms + left) * NS_PER_MS);
     }
 }
 
 DWORD GetTickCount(void)
 {
-    return tickSource ? tickSource() : SystemTickCount();
+    TickSource *ticks = KernelConfig().ticks;
+    return ticks ? ticks->ReadTicks() : SystemTickCount();
 }

@@ -11,7 +11,9 @@
 #include "platform/dmusic.h"
 #include "platform/dsound.h"
 #include "platform/com/com_object.h"
+#include "platform/host.h"
 #include "platform/dsound/output.h"
+#include "platform/dsound/service.h"
 #include "platform/objbase.h"
 
 // Runs make() with the process's stderr going to a file, and returns what was written there.
@@ -179,11 +181,37 @@ TEST_F(SoundObjectTest, NoDriverFailsTheFirstPlayAndLeavesAudioClosed)
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
 }
 
-// SDL's dummy output, which a headless run asks for, plays nothing: even a play opens no
-// device, and the object still answers as one that did.
-TEST_F(SoundObjectTest, DummyDriverGivesASilentObjectWithoutADevice)
+// Nothing to be heard: a run the host table makes silent (a headless replay), even where a
+// driver would open, or SDL's dummy output named by the user. A play opens no device there, and
+// the object still answers as one that did.
+struct Silence {
+    const char *name;
+    bool silentRun;
+    const char *driver;
+};
+
+void PrintTo(const Silence &silence, std::ostream *out)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    *out << silence.name;
+}
+
+class SilentOutputTest : public AudioDriverTest, public testing::WithParamInterface<Silence> {
+protected:
+    void TearDown() override
+    {
+        InstallHost(Host());
+        AudioDriverTest::TearDown();
+    }
+};
+
+TEST_P(SilentOutputTest, APlayOpensNoDevice)
+{
+    const Silence &silence = GetParam();
+    Host host;
+    host.sound.silent = silence.silentRun;
+    InstallHost(host);
+    setenv("SDL_AUDIODRIVER", silence.driver, 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     IDirectSound *sound = nullptr;
     ASSERT_EQ(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr));
     ASSERT_NE(nullptr, sound);
@@ -191,3 +219,8 @@ TEST_F(SoundObjectTest, DummyDriverGivesASilentObjectWithoutADevice)
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
     EXPECT_EQ(0u, sound->Release());
 }
+
+INSTANTIATE_TEST_SUITE_P(Silences, SilentOutputTest, testing::Values(
+    Silence{"DummyDriverNamed", false, "dummy"},
+    Silence{"SilentRunWithADriverThatOpens", true, "disk"}),
+    [](const testing::TestParamInfo<Silence> &info) { return std::string(info.param.name); });

@@ -52,7 +52,7 @@ protected:
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_DATA_DIRS");
         setenv("HOME", userHome.c_str(), 1);
-        InstallHost(nullptr);
+        InstallHost(Host());
         system(("rm -rf " + root).c_str());
     }
 
@@ -68,9 +68,9 @@ protected:
 
     void Install(const std::string &builtIn)
     {
-        HostTable table;
-        table.dataDir = builtIn.c_str();
-        InstallHost(&table);
+        Host host;
+        host.kernel.dataDir = builtIn;
+        InstallHost(host);
     }
 
     std::string root;

@@ -10,7 +10,7 @@
 #include "platform/ddraw.h"
 #include "platform/com/com_object.h"
 #include "platform/video/present.h"
-#include "platform/seam.h"
+#include "platform/ddraw/service.h"
 #include "tests/support/shown_frame.h"
 #include "tests/support/test_window.h"
 
@@ -288,23 +288,32 @@ TEST_F(DirectDrawTest, NewSurfacesStartBlackInRowsLaidOutAsSdlDoes)
     }
 }
 
-HRESULT StandIn(GUID *, LPVOID *made, REFIID, IUnknown *)
-{
-    *made = (LPVOID)0x5A;
-    return S_FALSE;
-}
+// Hands out a token of its own, with a result no real maker gives.
+class StandIn : public DirectDrawMaker {
+public:
+    HRESULT MakeDirectDraw(GUID *, LPVOID *made, REFIID, IUnknown *) override
+    {
+        *made = (LPVOID)0x5A;
+        return S_FALSE;
+    }
+};
 
 class DirectDrawCreate : public ::testing::Test {
 protected:
-    void TearDown() override { directDrawCreateHook = nullptr; }
+    void TearDown() override { UseDirectDrawMaker(nullptr); }
 };
 
-TEST_F(DirectDrawCreate, CallsTheHookWhenOneIsSet)
+TEST_F(DirectDrawCreate, AnswersThroughTheMakerPutInPlaceAndTheOwnOneAfter)
 {
-    directDrawCreateHook = StandIn;
+    StandIn standIn;
+    UseDirectDrawMaker(&standIn);
     LPVOID made = nullptr;
     EXPECT_EQ(DirectDrawCreateEx(nullptr, &made, IID_IDirectDraw7, nullptr), S_FALSE);
     EXPECT_EQ(made, (LPVOID)0x5A);
+    // The platform's own, which without SDL's video makes nothing.
+    UseDirectDrawMaker(nullptr);
+    EXPECT_EQ(DirectDrawCreateEx(nullptr, &made, IID_IDirectDraw7, nullptr), DDERR_GENERIC);
+    EXPECT_EQ(made, nullptr);
 }
 
 } // namespace

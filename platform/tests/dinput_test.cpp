@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/dinput.h"
+#include "platform/dinput/source.h"
 
 // SDL changes its key state only from a video driver's own key events: an SDL_KEYDOWN pushed
 // with SDL_PushEvent goes to the queue and leaves SDL_GetKeyboardState as it was, and the dummy
@@ -26,8 +27,25 @@ static void PushMotion(int dx, int dy)
     ASSERT_EQ(1, SDL_PushEvent(&event)) << SDL_GetError();
 }
 
+// The buttons a driver's own events would have left held (SDL keeps that state before it queues
+// the event; the dummy driver sends none), 0x80 each in rgbButtons' order. The mouse reads them
+// when it is taken otherwise than by a click.
+static BYTE heldByDriver[4] = {0, 0, 0, 0};
+
+class DriverButtons : public HeldButtons {
+public:
+    void ReadHeld(BYTE held[4]) override { memcpy(held, heldByDriver, sizeof heldByDriver); }
+};
+
+static DriverButtons driverButtons;
+
 static void PushButton(Uint8 button, bool down)
 {
+    int index = button == SDL_BUTTON_LEFT     ? 0
+                : button == SDL_BUTTON_RIGHT  ? 1
+                : button == SDL_BUTTON_MIDDLE ? 2
+                                              : 3;
+    heldByDriver[index] = down ? 0x80 : 0;
     SDL_Event event;
     memset(&event, 0, sizeof event);
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -76,6 +94,7 @@ protected:
 
     void SetUp() override
     {
+        UseHeldButtons(&driverButtons);
         ASSERT_EQ(DI_OK, DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                             reinterpret_cast<LPVOID *>(&input), nullptr));
         ASSERT_EQ(DI_OK, input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr));
@@ -106,6 +125,8 @@ protected:
             input->Release();
         memset(const_cast<Uint8 *>(SDL_GetKeyboardState(nullptr)), 0, SDL_NUM_SCANCODES);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        memset(heldByDriver, 0, sizeof heldByDriver);
+        UseHeldButtons(nullptr);
     }
 
     DIMOUSESTATE ReadMouse()
@@ -305,6 +326,20 @@ TEST_F(DeviceTest, CtrlF10LetsTheMouseGoAndTakesItAgain)
     ASSERT_EQ(1, SDL_PushEvent(&plainF10));
     PushMotion(2, 2);
     EXPECT_EQ(2, ReadMouse().lX) << "F10 alone is the game's key";
+}
+
+// Taken back otherwise than by a click, the mouse comes with the buttons the device holds: one
+// held through Ctrl+F10 is down for the game at once, as the player holds it.
+TEST_F(DeviceTest, AButtonHeldAsCtrlF10TakesTheMouseBackIsDown)
+{
+    PushButton(SDL_BUTTON_MIDDLE, true);
+    EXPECT_EQ(0x80, ReadMouse().rgbButtons[2]);
+    PushCtrlF10();
+    EXPECT_EQ(0, ReadMouse().rgbButtons[2]) << "let go with the mouse";
+    PushCtrlF10();
+    EXPECT_EQ(0x80, ReadMouse().rgbButtons[2]) << "still held as the mouse was taken back";
+    PushButton(SDL_BUTTON_MIDDLE, false);
+    EXPECT_EQ(0, ReadMouse().rgbButtons[2]);
 }
 
 // A read is refused unless the device is acquired, and a snapshot of the wrong size is refused.

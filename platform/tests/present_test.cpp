@@ -20,7 +20,7 @@ namespace {
 // Whole factors only, or the sharp fit, for the presenters opened after.
 void SetIntegerScaling(bool whole)
 {
-    VideoSettings settings = VideoConfig();
+    VideoHost settings = VideoConfig();
     settings.integerScaling = whole;
     ConfigureVideo(settings);
 }

@@ -1,14 +1,20 @@
-// ticks_test.cpp -- the system's tick count: polled in a loop, it sleeps rather than spins; a wait
-// for a tick ends at it, across the count's wrap too
+// ticks_test.cpp -- the system's tick count: polled in a loop, it sleeps rather than spins, and on
+// the page gives it its turn; frames keep their length and a wait for a tick ends at it, across
+// the count's wrap too
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/tick_waits.h"
 #include "platform/winbase.h"
+#include "shell/clock.h"
 
 namespace {
 
@@ -23,7 +29,7 @@ double CpuSeconds()
 // more than three times, so each one costs a few reads, and the loop mostly sleeps.
 TEST(TickCount, APollingLoopSeesEachMillisecondAtMostThriceAndMostlySleeps)
 {
-    InstallHost(nullptr);
+    InstallHost(Host());
     std::map<DWORD, int> seen;
     double cpuBefore = CpuSeconds();
     DWORD start = GetTickCount();
@@ -55,7 +61,15 @@ struct Play {
     int mostSleeps;
     // How late a sleep wakes: more than a millisecond on a busy machine.
     long long lateNs;
+    // The clock's step: a browser gives its page a clock coarsened to a tenth of a millisecond,
+    // or a whole one.
+    long long grainNs = 1;
 };
+
+void PrintTo(const Play &play, std::ostream *out)
+{
+    *out << play.name;
+}
 
 const long long READ_NS = 150;
 const long long HOLD_UP_NS = 300000;
@@ -64,33 +78,34 @@ class TickWaitsTest : public ::testing::TestWithParam<Play> {
 protected:
     DWORD Read()
     {
-        long long wake = TickReadWakesAt(&waits, now);
-        if (wake > now) {
+        long long grain = GetParam().grainNs;
+        long long seen = now / grain * grain;
+        long long wake = TickReadWakesAt(&waits, seen);
+        bool slept = wake > seen;
+        if (slept) {
             now = wake + GetParam().lateNs;
+            seen = now / grain * grain;
             sleeps++;
         }
-        TickReadDone(&waits, now);
-        DWORD ms = (DWORD)(now / 1000000);
+        TickReadDone(&waits, seen);
+        DWORD ms = (DWORD)(seen / 1000000);
+        readsOfMs = !slept && ms == lastMs ? readsOfMs + 1 : 1;
+        mostReadsOfMs = std::max(mostReadsOfMs, readsOfMs);
+        lastMs = ms;
         now += READ_NS;
         return ms;
     }
 
-    TickWaits waits;
-    long long now = 7123456789ll;
-    int sleeps = 0;
-};
-
-// A loop spinning on the count sees every millisecond, so the wait ends on the very first one
-// at or past the mark plus the frame's time; sleeping must not change that.
-TEST_P(TickWaitsTest, EveryWaitEndsOnTheMillisecondASpinningLoopWouldSee)
-{
-    const Play &play = GetParam();
-    for (int frame = 0; frame < 300; frame++) {
-        int sleepsBefore = sleeps;
+    // Plays a frame as the frame clock does: the mark, the work, then reads until the frame's
+    // time has passed since the mark. Returns the mark and, in *first and *last, the first and
+    // last reads of the wait.
+    DWORD PlayFrame(int frame, DWORD *first, DWORD *last)
+    {
+        const Play &play = GetParam();
         DWORD mark = Read();
         now += play.workUs(frame) * 1000;
-        DWORD first = Read();
-        DWORD seen = first;
+        *first = Read();
+        DWORD seen = *first;
         bool held = !play.heldUp(frame);
         for (int reads = 1; seen - mark < play.frameMs; reads++) {
             bool here = play.holdUp == Play::FIRST_READS ? reads == 1
@@ -101,6 +116,29 @@ TEST_P(TickWaitsTest, EveryWaitEndsOnTheMillisecondASpinningLoopWouldSee)
             }
             seen = Read();
         }
+        *last = seen;
+        return mark;
+    }
+
+    TickWaits waits;
+    long long now = 7123456789ll;
+    int sleeps = 0;
+    // Reads in a row that returned the same millisecond without a sleep, and the most seen.
+    DWORD lastMs = 0;
+    int readsOfMs = 0;
+    int mostReadsOfMs = 0;
+};
+
+// A loop spinning on the count sees every millisecond, so the wait ends on the very first one
+// at or past the mark plus the frame's time; sleeping must not change that.
+TEST_P(TickWaitsTest, EveryWaitEndsOnTheMillisecondASpinningLoopWouldSee)
+{
+    const Play &play = GetParam();
+    for (int frame = 0; frame < 300; frame++) {
+        int sleepsBefore = sleeps;
+        DWORD first = 0;
+        DWORD seen = 0;
+        DWORD mark = PlayFrame(frame, &first, &seen);
         DWORD want = first - mark >= play.frameMs ? first : mark + play.frameMs;
         // Late wakes make any polling loop late, a sleep at a time, but never more.
         DWORD late = (DWORD)((play.lateNs + 999999) / 1000000) - 1;
@@ -111,6 +149,20 @@ TEST_P(TickWaitsTest, EveryWaitEndsOnTheMillisecondASpinningLoopWouldSee)
         if (play.mostSleeps > 0 && frame >= 40) {
             ASSERT_LE(sleeps - sleepsBefore, play.mostSleeps) << "frame " << frame;
         }
+    }
+}
+
+// On the page, the game runs on the page's one thread: a loop that polls the count must sleep,
+// for the page's turn, as soon as a fourth read would return the same millisecond.
+TEST_P(TickWaitsTest, NoMillisecondIsReadMoreThanThriceWithoutASleep)
+{
+    DWORD first = 0;
+    DWORD last = 0;
+    for (int frame = 0; frame < 300; frame++) {
+        PlayFrame(frame, &first, &last);
+        Read();
+        now += 2000;
+        ASSERT_LE(mostReadsOfMs, 3) << "frame " << frame;
     }
 }
 
@@ -144,8 +196,149 @@ INSTANTIATE_TEST_SUITE_P(
         Play{"HeldUpInTheFirstReadsEveryFrame", 30, SteadyWork, Play::FIRST_READS,
              [](int) { return true; }, 2, 80000},
         Play{"HeldUpInTheLastMillisecondEveryFrame", 30, SteadyWork, Play::LAST_MILLISECOND,
-             [](int) { return true; }, 0, 80000}),
+             [](int) { return true; }, 0, 80000},
+        Play{"PageClockInTenthsOfAMillisecond", 30, SteadyWork, Play::NOWHERE, Never, 2, 80000,
+             100000},
+        Play{"PageClockInWholeMilliseconds", 30, SteadyWork, Play::NOWHERE, Never, 2, 80000,
+             1000000},
+        Play{"PageClockInTenthsHeldUpNowAndThen", 30, SteadyWork, Play::LAST_MILLISECOND,
+             [](int frame) { return frame % 7 == 3; }, 0, 80000, 100000}),
     [](const ::testing::TestParamInfo<Play> &info) { return std::string(info.param.name); });
+
+// Which wait the last sixteen frames that waited tell: the one most of them polled through, once
+// a quarter of them agree. A frame held up in its wait is seen to wait less, now and then or,
+// on a busy machine, often; the frames that polled to their end still teach the wait.
+struct Agreement {
+    const char *name;
+    std::vector<unsigned> waited;
+    unsigned period;
+};
+
+void PrintTo(const Agreement &agreement, std::ostream *out)
+{
+    *out << agreement.name;
+}
+
+// count frames that waited wait, then the others.
+std::vector<unsigned> Waited(int count, unsigned wait, std::vector<unsigned> others)
+{
+    std::vector<unsigned> waited(count, wait);
+    waited.insert(waited.end(), others.begin(), others.end());
+    return waited;
+}
+
+class TickWaitPeriodTest : public testing::TestWithParam<Agreement> {};
+
+TEST_P(TickWaitPeriodTest, LearnsTheWaitOnlyWhenEnoughFramesAgree)
+{
+    const Agreement &agreement = GetParam();
+    ASSERT_LE(agreement.waited.size(), (size_t)TickWaits::WAITS);
+    TickWaits waits;
+    for (unsigned wait : agreement.waited)
+        waits.waited[waits.waitedCount++] = wait;
+    waits.waitedNext = waits.waitedCount % TickWaits::WAITS;
+    EXPECT_EQ(agreement.period, TickWaitPeriod(&waits));
+}
+
+INSTANTIATE_TEST_SUITE_P(Agreements, TickWaitPeriodTest, testing::Values(
+    Agreement{"EveryFrameAgrees", Waited(16, 30, {}), 30},
+    Agreement{"ThreeQuartersAgree", Waited(12, 30, {29, 27, 22, 9}), 30},
+    Agreement{"HalfAgree", Waited(8, 30, {29, 28, 27, 26, 25, 21, 17, 12}), 30},
+    Agreement{"AQuarterAgree", Waited(4, 30, {29, 28, 27, 26, 25, 24, 23, 22, 21, 17, 12, 5}),
+              30},
+    Agreement{"FewerThanAQuarterAgree",
+              Waited(3, 30, {29, 28, 27, 26, 25, 24, 23, 22, 21, 19, 17, 12, 5}), 0},
+    Agreement{"TwoWaitsTieAndTheShorterIsTaken", Waited(8, 30, Waited(8, 29, {})), 29},
+    Agreement{"TooFewFramesHaveWaited", Waited(15, 30, {}), 0}),
+    [](const testing::TestParamInfo<Agreement> &info) { return std::string(info.param.name); });
+
+const long long NS_PER_MS = 1000000;
+
+// A steady clock of the test's own beneath the live count: each read takes READ_NS, and a sleep
+// wakes when it was asked to. A loop that reads it past MOST_READS times has hung: the read
+// throws, and the test fails there instead of waiting for ever.
+class FakeTime : public SystemTime {
+public:
+    explicit FakeTime(long long startNs) : now(startNs) {}
+
+    long long NowNs() override
+    {
+        if (++reads > MOST_READS)
+            throw std::runtime_error("the clock was read " + std::to_string(MOST_READS) +
+                                     " times: a wait that never ends");
+        lastRead = now;
+        now += READ_NS;
+        return lastRead;
+    }
+
+    void SleepUntilNs(long long ns) override
+    {
+        sleeps++;
+        if (ns > now)
+            now = ns;
+    }
+
+    static const long MOST_READS = 1000000;
+    long long now;
+    long long lastRead = -1;
+    long reads = 0;
+    long sleeps = 0;
+};
+
+class LiveTicksTest : public testing::Test {
+protected:
+    void SetUp() override { InstallHost(Host()); }
+    void TearDown() override { UseSystemTime(nullptr); }
+};
+
+// The count is the clock's milliseconds cut to 32 bits, so it wraps to small numbers after 49.7
+// days, as Windows' does. The game's frame clock counts on unsigned differences: its frames keep
+// their 30 ms across the wrap, and the polling sleeps in one step there as anywhere once it has
+// learnt the frame's wait.
+TEST_F(LiveTicksTest, FramesKeepTheirLengthAsTheCountWraps)
+{
+    const long long WRAP_MS = 1ll << 32;
+    FakeTime time((WRAP_MS - 900) * NS_PER_MS + 345678);
+    UseSystemTime(&time);
+    DWORD lastMark = 0;
+    long long lastMarkNs = -1;
+    int wrappedAt = -1;
+    for (int frame = 0; frame < 60; frame++) {
+        long sleepsBefore = time.sleeps;
+        long long markNs = time.now;
+        DWORD mark = MarkFrameStart();
+        time.now += 2 * NS_PER_MS; // the frame's own work
+        DWORD end = WaitFrameEnd(30);
+        ASSERT_EQ(30u, end - mark) << "frame " << frame << " marked at " << mark;
+        if (lastMarkNs >= 0) {
+            ASSERT_EQ(30u, mark - lastMark) << "frame " << frame;
+            ASSERT_NEAR(30.0, (double)(markNs - lastMarkNs) / NS_PER_MS, 1.0)
+                << "milliseconds of the clock's before frame " << frame;
+            if (mark < lastMark)
+                wrappedAt = frame;
+        }
+        if (frame >= 20) {
+            ASSERT_GE(time.sleeps - sleepsBefore, 1) << "frame " << frame << " spun";
+            ASSERT_LE(time.sleeps - sleepsBefore, 2) << "sleeps in frame " << frame;
+        }
+        lastMark = mark;
+        lastMarkNs = markNs;
+    }
+    EXPECT_EQ(30, wrappedAt);
+    EXPECT_LT(lastMark, 1000u) << "the count after its wrap";
+}
+
+// A shown replay's wait for a tick past the wrap sleeps once, to the very start of that
+// millisecond.
+TEST_F(LiveTicksTest, AWaitForATickPastTheWrapEndsAsItsMillisecondBegins)
+{
+    const long long WRAP_MS = 1ll << 32;
+    FakeTime time((WRAP_MS - 10) * NS_PER_MS + 300000);
+    UseSystemTime(&time);
+    WaitUntilTick(20);
+    EXPECT_EQ(1, time.sleeps);
+    EXPECT_EQ((WRAP_MS + 20) * NS_PER_MS, time.lastRead);
+}
 
 // A shown replay waits for each frame's tick; the wait must neither end early nor oversleep, and
 // a tick already past (the count compared across its wrap) returns at once.
@@ -165,7 +358,7 @@ class WaitUntilTickTest : public testing::TestWithParam<TickWait> {};
 
 TEST_P(WaitUntilTickTest, ReturnsOnceTheTickHasCome)
 {
-    InstallHost(nullptr);
+    InstallHost(Host());
     const TickWait &wait = GetParam();
     DWORD start = SystemTickCount();
     WaitUntilTick(start + (DWORD)wait.offsetMs);

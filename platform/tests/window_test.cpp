@@ -98,14 +98,14 @@ TEST_F(WindowEvents, EscapeClosesTheWindowOnlyWhenTheHostAsks)
     ASSERT_EQ(1, SDL_PushEvent(&escape));
     EXPECT_TRUE(TakeMessages().empty()) << "no host: the game hears Escape itself";
 
-    HostTable host;
-    host.escapeCloses = true;
-    InstallHost(&host);
+    Host host;
+    host.video.escapeCloses = true;
+    InstallHost(host);
     ASSERT_EQ(1, SDL_PushEvent(&escape));
     escape.key.repeat = 1; // a held key asks once
     ASSERT_EQ(1, SDL_PushEvent(&escape));
     EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, TakeMessages());
-    InstallHost(nullptr);
+    InstallHost(Host());
 }
 
 // F11 covers the desktop and comes back to the window where the player had put it, at its size.

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host.h"
+#include "platform/kernel/kernel.h"
 #include "platform/video/video.h"
 
 // Made while the display is there: nothing may be worked out once it is gone.
@@ -18,10 +18,10 @@ static bool finished = false;
 
 static void FinishOnce(void)
 {
-    void (*finish)(void) = VideoConfig().displayLost;
-    if (finish && !finished) {
+    DisplayLoss *loss = VideoConfig().displayLoss;
+    if (loss != nullptr && !finished) {
         finished = true;
-        finish();
+        loss->DisplayLost();
     }
 }
 

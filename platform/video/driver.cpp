@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host.h"
+#include "platform/kernel/kernel.h"
 #include "platform/video/video.h"
 
 // The reason given when the display cannot be opened, named as the user would recognise it.

@@ -13,6 +13,7 @@ static bool MayLosePicture(Uint8 event)
            event != SDL_WINDOWEVENT_TAKE_FOCUS && event != SDL_WINDOWEVENT_CLOSE;
 }
 
+// The frame's one pump: the devices read what it gathered, through their event watches.
 void PumpDesktopEvents(DesktopNews *news)
 {
     *news = DesktopNews();
@@ -38,15 +39,16 @@ void PumpDesktopEvents(DesktopNews *news)
     }
     // The player's own keys: the game never looks at F11 or F12, and Escape only when its
     // input comes from the keyboard.
-    const VideoSettings &settings = VideoConfig();
+    const VideoHost &host = VideoConfig();
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN) == 1) {
         if (event.key.repeat)
             continue;
         if (event.key.keysym.scancode == SDL_SCANCODE_F11)
             ToggleFullScreen();
-        else if (event.key.keysym.scancode == SDL_SCANCODE_F12 && settings.screenshotKey)
-            settings.screenshotKey();
-        else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && settings.escapeCloses)
+        else if (event.key.keysym.scancode == SDL_SCANCODE_F12)
+            for (FrameSink *sink : host.frameSinks)
+                sink->ScreenshotAsked();
+        else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && host.escapeCloses)
             news->closeAsked = true;
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/video/video.h"
 

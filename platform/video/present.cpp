@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/seam.h"
 #include "platform/video/changed_rows.h"
 #include "platform/video/scaled_rows.h"
 #include "platform/video/video.h"
@@ -82,6 +81,12 @@ static SDL_Renderer *OpenRenderer(SDL_Window *window)
     return made;
 }
 
+static void TellSinks(const ShownPicture &picture)
+{
+    for (FrameSink *sink : VideoConfig().frameSinks)
+        sink->PictureShown(picture);
+}
+
 bool OpenPresenter(SDL_Window *window, int width, int height)
 {
     if (presenter.window != nullptr || window == nullptr || width <= 0 || height <= 0)
@@ -109,8 +114,7 @@ bool OpenPresenter(SDL_Window *window, int width, int height)
     presenter.frameWidth = width;
     presenter.frameHeight = height;
     presenter.framesPresented = 0;
-    if (presentHook)
-        presentHook(nullptr, 0, 0, 0, false);
+    TellSinks(ShownPicture());
     return true;
 }
 
@@ -125,8 +129,7 @@ void ClosePresenter(void)
     SDL_FreeSurface(presenter.convertedFrame);
     // A new one, so that the copy of the frame last sent gives its memory back too.
     presenter = Presenter();
-    if (presentHook)
-        presentHook(nullptr, 0, 0, 0, false);
+    TellSinks(ShownPicture());
 }
 
 bool IsPresenterOpen(void)
@@ -301,14 +304,13 @@ bool PresentFrame(SDL_Surface *frame, SDL_Palette *palette, bool counted)
         if (!drawn)
             return false;
     }
-    const uint16_t *pixels = (const uint16_t *)shown->pixels;
-    if (presentHook)
-        presentHook(pixels, p.frameWidth, p.frameHeight, shown->pitch, counted);
-    if (counted) {
-        p.framesPresented++;
-        if (VideoConfig().framePresented)
-            VideoConfig().framePresented(p.framesPresented, pixels, p.frameWidth, p.frameHeight,
-                                         shown->pitch);
-    }
+    ShownPicture picture;
+    picture.pixels = (const uint16_t *)shown->pixels;
+    picture.width = p.frameWidth;
+    picture.height = p.frameHeight;
+    picture.pitch = shown->pitch;
+    if (counted)
+        picture.frame = ++p.framesPresented;
+    TellSinks(picture);
     return true;
 }

@@ -1,7 +1,7 @@
 // rgb_row.cpp -- 5.6.5 pixels as 8-bit red, green, blue bytes, expanded as the screen shows them
 #include <algorithm>
 
-#include "platform/host.h"
+#include "platform/video/video.h"
 #include "platform/video/scale.h"
 
 // Through the screen's own expansion, a chunk at a time on the stack, so that a screenshot

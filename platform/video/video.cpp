@@ -1,18 +1,18 @@
-// video.cpp -- the video settings from the host table, and SDL's video stopped at the end
+// video.cpp -- the video's part of the host, and SDL's video stopped at the end
 #include <SDL.h>
 
 #include "platform/video/video.h"
 
-static VideoSettings settings;
+static VideoHost videoHost;
 
-void ConfigureVideo(const VideoSettings &given)
+void ConfigureVideo(const VideoHost &host)
 {
-    settings = given;
+    videoHost = host;
 }
 
-const VideoSettings &VideoConfig(void)
+const VideoHost &VideoConfig(void)
 {
-    return settings;
+    return videoHost;
 }
 
 void CloseVideo(void)

@@ -1,38 +1,93 @@
-// video.h -- the one owner of the SDL window and its pixels: SDL's video, the window, full screen
-// and the desktop's events (platform only; the window module builds the message queue on it)
+// video.h -- the video service, the one owner of the SDL window and its pixels: SDL's video, the
+// window, full screen, the desktop's events and who sees the frames (the window module builds
+// the message queue on it)
 #pragma once
 
 #include <cstdint>
-
-#include "platform/host.h"
+#include <string>
+#include <vector>
 
 struct SDL_Window;
 
-// From the host table, once at start-up, for everything that shows frames.
-struct VideoSettings {
-    // SDL's offscreen driver: nothing is shown; frames are still made.
+// The window's size and place as a window, as the player left them.
+struct WindowPlace {
+    int width = 0; // 0: the game's own size
+    int height = 0;
+    bool placed = false; // false: centred on the display
+    int x = 0;
+    int y = 0;
+};
+
+// What one present sent to the window.
+struct ShownPicture {
+    // 5.6.5 pixels, pitch bytes a row, valid until the surface is drawn on again; null when a
+    // presenter opens or closes, and nothing is shown yet.
+    const uint16_t *pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    // Which of the program's frames it is (a flip, or a copy onto the window), numbered from 1;
+    // 0 for what is shown between frames (a fill or text on the primary).
+    long frame = 0;
+};
+
+// Sees what the window shows: a screenshot taker, the page that keeps the last frame.
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    virtual void PictureShown(const ShownPicture &picture) = 0;
+    // The player pressed the screenshot key, F12.
+    virtual void ScreenshotAsked() {}
+};
+
+// Keeps the window's size and place between games.
+class WindowKeeper {
+public:
+    virtual ~WindowKeeper() = default;
+    // Where and how large the window is to be as a window, as it was left last time.
+    virtual WindowPlace KeptPlace() const = 0;
+    // Told once as the window goes: whether it was a window then, and its size and place the
+    // last time it was one (the kept ones, if it never was).
+    virtual void WindowLeft(bool windowed, const WindowPlace &place) = 0;
+};
+
+// Told when the display goes away mid-run (the X server ends), before the program says so and
+// ends with status 1: what the run was writing is finished here.
+class DisplayLoss {
+public:
+    virtual ~DisplayLoss() = default;
+    virtual void DisplayLost() = 0;
+};
+
+// What the program around the game sets for everything that shows frames. The objects are the
+// caller's and must outlive the run; null ones are not there.
+struct VideoHost {
+    // SDL's offscreen video driver: nothing is shown; frames are still made.
     bool headless = false;
     // Start in a window instead of covering the desktop.
     bool windowed = false;
-    // Only whole enlargements of the frame, centred, instead of the sharp fit.
+    // Enlarge the frame by whole factors only, with black borders, instead of the sharp fit.
     bool integerScaling = false;
-    // Who hears F12.
-    void (*screenshotKey)(void) = nullptr;
-    // Whether the real Escape key asks the window to close (when the game's input comes from
-    // elsewhere and it never sees the key).
+    // The real Escape key closes the window, as the desktop's close button does: for a run whose
+    // input comes from elsewhere (a replay shown to watch), where the game never sees the key.
     bool escapeCloses = false;
-    // Who sees each of the program's frames as it is shown.
-    void (*framePresented)(long number, const uint16_t *pixels, int width, int height,
-                           int pitch) = nullptr;
-    // What finishes the run's files when the display goes away mid-run.
-    void (*displayLost)(void) = nullptr;
-    // The window's size and place as a window, kept from the last game, and who is told, as
-    // the window goes, how it was left.
-    WindowPlace window;
-    void (*windowLeft)(bool windowed, const WindowPlace *place) = nullptr;
+    // Who sees each present, in this order.
+    std::vector<FrameSink *> frameSinks;
+    WindowKeeper *windowKeeper = nullptr;
+    DisplayLoss *displayLoss = nullptr;
 };
-void ConfigureVideo(const VideoSettings &settings);
-const VideoSettings &VideoConfig(void);
+// Takes the video's part of the host, once, before the window system opens.
+void ConfigureVideo(const VideoHost &host);
+const VideoHost &VideoConfig(void);
+
+// count 5.6.5 pixels as 8-bit red, green, blue triples in rgb (3 * count bytes), each channel
+// exactly as the window shows it: round(v * 255 / max), so white is 255, 255, 255.
+void ExpandRgbRow(const uint16_t *pixels, uint8_t *rgb, int count);
+
+// A picture of 8-bit red, green, blue triples, row by row from the top, as a whole PNG file's
+// bytes in *png. False with the reason in *why.
+bool EncodePng(const uint8_t *rgb, int width, int height, std::vector<uint8_t> *png,
+               std::string *why);
 
 // Starts SDL's video and events on the display the environment names (or SDL's offscreen driver
 // when headless); false with the reason in *why when there is no display to show on.
@@ -54,6 +109,13 @@ void GetVideoWindowPlace(int *x, int *y, int *width, int *height);
 // Shows or hides the desktop's pointer over the window.
 void ShowVideoPointer(bool show);
 
+// Whether the game shows in a window rather than covering the desktop, as the player asked: the
+// one place that decides it. The window is made framed or not by it, and an exclusive display
+// mode follows it (TakeDisplay); F11 switches later.
+bool PlaysInWindow(void);
+// What an exclusive display mode does to the window: covers the desktop, unless the game plays
+// in a window. False when refused.
+bool TakeDisplay(void);
 // Makes the window cover the desktop, or go back to a framed window where it stood before, at
 // the size it had; false when refused.
 bool CoverDesktop(bool cover);

@@ -1,7 +1,6 @@
 // video_window.cpp -- the program's one SDL window: made, placed, covering the desktop or framed
 #include <SDL.h>
 
-#include "platform/host.h"
 #include "platform/video/video.h"
 
 namespace {
@@ -56,12 +55,12 @@ SDL_Point FramePlace(SDL_Window *sdl)
 // time it was a window (those it was given, if it never was one).
 void TellWindowLeft()
 {
-    void (*told)(bool, const WindowPlace *) = VideoConfig().windowLeft;
-    if (!told || leftTold || window == nullptr)
+    WindowKeeper *keeper = VideoConfig().windowKeeper;
+    if (keeper == nullptr || leftTold || window == nullptr)
         return;
     leftTold = true;
     bool windowed = !Covers(window);
-    WindowPlace place = VideoConfig().window;
+    WindowPlace place = keeper->KeptPlace();
     if (windowed) {
         SDL_GetWindowSize(window, &place.width, &place.height);
         SDL_Point frame = FramePlace(window);
@@ -72,7 +71,14 @@ void TellWindowLeft()
         place = WindowPlace{placeBeforeCover.w, placeBeforeCover.h, true, frameBeforeCover.x,
                             frameBeforeCover.y};
     }
-    told(windowed, &place);
+    keeper->WindowLeft(windowed, place);
+}
+
+// The size and place the window was left at last time; none known without a keeper.
+WindowPlace KeptPlace()
+{
+    WindowKeeper *keeper = VideoConfig().windowKeeper;
+    return keeper != nullptr ? keeper->KeptPlace() : WindowPlace();
 }
 
 } // namespace
@@ -84,9 +90,9 @@ SDL_Window *MakeVideoWindow(const char *title, int x, int y, int width, int heig
     // A window the desktop's manager can frame, move and resize; one that is to cover the
     // desktop at once starts without a frame, so that none shows before it does.
     Uint32 flags = SDL_WINDOW_RESIZABLE | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    bool windowed = VideoConfig().windowed;
+    bool windowed = PlaysInWindow();
     // As a window it takes the size and place it was left at last time, when they are known.
-    const WindowPlace &kept = VideoConfig().window;
+    const WindowPlace kept = KeptPlace();
     bool sized = kept.width >= SMALLEST_SIDE && kept.height >= SMALLEST_SIDE;
     madeWidth = sized ? kept.width : width;
     madeHeight = sized ? kept.height : height;
@@ -130,6 +136,9 @@ void HideVideoWindow(void)
 
 void EndFullScreen(void)
 {
+    // The game's own end (Escape, left Alt) lets its display go before the window goes: how it
+    // was left is told while it still covers the desktop.
+    TellWindowLeft();
     if (window != nullptr)
         SDL_SetWindowFullscreen(window, 0);
 }
@@ -208,6 +217,16 @@ bool CoverDesktop(bool cover)
         }
     }
     return true;
+}
+
+bool PlaysInWindow(void)
+{
+    return VideoConfig().windowed;
+}
+
+bool TakeDisplay(void)
+{
+    return PlaysInWindow() || CoverDesktop(true);
 }
 
 bool ToggleFullScreen(void)

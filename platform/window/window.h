@@ -1,4 +1,5 @@
-// window.h -- what the rest of the platform layer may know of the program's window handle
+// window.h -- the window service: the program's window handle and its message queue, as the rest
+// of the platform and the program around the game may know them
 #pragma once
 
 #include "platform/wintypes.h"
@@ -9,3 +10,5 @@ struct SDL_Window;
 SDL_Window *SdlWindowOf(HWND window);
 // Forgets the window, its classes and the queue, at the end of the run.
 void ForgetWindows(void);
+// Asks the program's window to close, as the desktop's close button does; once is enough.
+void RequestClose(void);

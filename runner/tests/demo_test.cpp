@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -32,7 +33,7 @@ bool KeyDown(const DemoFrame &frame, int code)
 }
 
 // The demo reader on text: the text goes into a file called name in a folder of its own, and
-// the folder is left out of what the reader says, so that messages read "name:line: ...".
+// the folder is left out of what the reader says, so that messages read "name':line: ...".
 bool ReadDemoText(const std::string &text, const std::string &name, Demo *demo,
                   std::string *error)
 {
@@ -49,7 +50,7 @@ bool ReadDemoText(const std::string &text, const std::string &name, Demo *demo,
     bool read = ReadDemo(path, demo, error);
     unlink(path.c_str());
     rmdir(folder);
-    std::string prefix = std::string(folder) + "/";
+    std::string prefix = "'" + std::string(folder) + "/";
     for (std::string *said : {error, &demo->warning})
         if (said->compare(0, prefix.size(), prefix) == 0)
             said->erase(0, prefix.size());
@@ -114,7 +115,7 @@ TEST_P(BadDemoTest, NamesTheFileAndTheLineInOneShortPrintableMessage)
     EXPECT_NE(std::string::npos, error.find(GetParam().want)) << "got: " << error;
     EXPECT_LT(error.size(), 160u) << error;
     for (unsigned char c : error)
-        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << (int)c << " in " << error;
+        EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "byte " << (int)c << " in " << error;
 }
 
 const std::string HEAD = "zaf-demo 1\nstart-tick 5\n";
@@ -128,38 +129,42 @@ std::string Repeated(const std::string &word, int times)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadDemoTest, testing::Values(
-    BadDemo{"Empty", "", "bad.dem:0: empty"},
+    BadDemo{"Empty", "", "bad.dem':0: empty"},
     BadDemo{"NewerFormat", "zaf-demo 2\nstart-tick 1\n",
-            "bad.dem:1: made by a newer zaf (format 2); this one reads format 1"},
-    BadDemo{"MuchNewerFormat", "# c\nzaf-demo 31\n", "bad.dem:2: made by a newer zaf (format 31)"},
-    BadDemo{"FormatZero", "zaf-demo 0\nstart-tick 1\n", "bad.dem:1: not a demo"},
-    BadDemo{"FormatSigned", "zaf-demo +2\nstart-tick 1\n", "bad.dem:1: not a demo"},
-    BadDemo{"FormatHuge", "zaf-demo 99999999999\n", "bad.dem:1: not a demo"},
-    BadDemo{"FormatWithThirdWord", "zaf-demo 2 x\n", "bad.dem:1: not a demo"},
-    BadDemo{"HeaderInCapitals", "ZAF-DEMO 1\n", "bad.dem:1: not a demo"},
+            "bad.dem':1: made by a newer zaf (format 2); this one reads format 1"},
+    BadDemo{"MuchNewerFormat", "# c\nzaf-demo 31\n",
+            "bad.dem':2: made by a newer zaf (format 31)"},
+    BadDemo{"FormatZero", "zaf-demo 0\nstart-tick 1\n", "bad.dem':1: not a demo"},
+    BadDemo{"FormatSigned", "zaf-demo +2\nstart-tick 1\n", "bad.dem':1: not a demo"},
+    BadDemo{"FormatHuge", "zaf-demo 99999999999\n", "bad.dem':1: not a demo"},
+    BadDemo{"FormatWithThirdWord", "zaf-demo 2 x\n", "bad.dem':1: not a demo"},
+    BadDemo{"HeaderInCapitals", "ZAF-DEMO 1\n", "bad.dem':1: not a demo"},
     BadDemo{"NoStartTick", "zaf-demo 1\n", "no start-tick"},
-    BadDemo{"NegativeStartTick", "zaf-demo 1\nstart-tick -1\n", "bad.dem:2: expected 'start-tick'"},
-    BadDemo{"StartTickPast32Bits", "zaf-demo 1\nstart-tick 4294967296\n", "bad.dem:2:"},
-    BadDemo{"StartTickTwoNumbers", "zaf-demo 1\nstart-tick 12 13\n", "bad.dem:2:"},
-    BadDemo{"ThreeWordFrame", HEAD + "0 0 0\n", "bad.dem:3: a frame needs"},
+    BadDemo{"NegativeStartTick", "zaf-demo 1\nstart-tick -1\n",
+            "bad.dem':2: expected 'start-tick'"},
+    BadDemo{"StartTickPast32Bits", "zaf-demo 1\nstart-tick 4294967296\n", "bad.dem':2:"},
+    BadDemo{"StartTickTwoNumbers", "zaf-demo 1\nstart-tick 12 13\n", "bad.dem':2:"},
+    BadDemo{"ThreeWordFrame", HEAD + "0 0 0\n", "bad.dem':3: a frame needs"},
     BadDemo{"MotionPast32Bits", HEAD + "# c\n\n2147483648 0 0 0\n",
-            "bad.dem:5: motion '2147483648'"},
-    BadDemo{"MotionNotWhole", HEAD + "0 1.5 0 0\n", "bad.dem:3: motion '1.5'"},
-    BadDemo{"ButtonsPast15", HEAD + "0 0 0 16\n", "bad.dem:3: buttons '16'"},
-    BadDemo{"KeyOneDigit", HEAD + "0 0 0 1 1\n", "bad.dem:3: key '1'"},
-    BadDemo{"KeyNotHex", HEAD + "0 0 0 1 0x\n", "bad.dem:3: key '0x'"},
-    BadDemo{"KeyZero", HEAD + "0 0 0 1 00\n", "bad.dem:3: key '00'"},
-    BadDemo{"KeyThreeDigits", HEAD + "0 0 0 1 100\n", "bad.dem:3: key '100'"},
-    BadDemo{"BadLineBeforeTheLast", HEAD + "0 0 0 1 00\n0 0 0 0\n", "bad.dem:3: key '00'"},
+            "bad.dem':5: motion '2147483648'"},
+    BadDemo{"MotionNotWhole", HEAD + "0 1.5 0 0\n", "bad.dem':3: motion '1.5'"},
+    BadDemo{"ButtonsPast15", HEAD + "0 0 0 16\n", "bad.dem':3: buttons '16'"},
+    BadDemo{"KeyOneDigit", HEAD + "0 0 0 1 1\n", "bad.dem':3: key '1'"},
+    BadDemo{"KeyNotHex", HEAD + "0 0 0 1 0x\n", "bad.dem':3: key '0x'"},
+    BadDemo{"KeyZero", HEAD + "0 0 0 1 00\n", "bad.dem':3: key '00'"},
+    BadDemo{"KeyThreeDigits", HEAD + "0 0 0 1 100\n", "bad.dem':3: key '100'"},
+    BadDemo{"BadLineBeforeTheLast", HEAD + "0 0 0 1 00\n0 0 0 0\n", "bad.dem':3: key '00'"},
     BadDemo{"LineTooLong", HEAD + "0 0 0 0" + Repeated(" ", 2000) + "\n",
-            "bad.dem:3: line too long"},
-    BadDemo{"LastLineTooLong", HEAD + Repeated("a ", 100000), "bad.dem:3: line too long"},
+            "bad.dem':3: line too long"},
+    BadDemo{"LastLineTooLong", HEAD + Repeated("a ", 100000), "bad.dem':3: line too long"},
     BadDemo{"MoreWordsThanKeys", HEAD + "0 0 0 0" + Repeated(" 01", 256) + "\n",
-            "bad.dem:3: a frame has at most 255 keys"},
+            "bad.dem':3: a frame has at most 255 keys"},
     BadDemo{"LongWordIsCut", HEAD + "0 " + Repeated("9", 900) + " 0 0\n",
-            "bad.dem:3: motion '9999999999999999999999999999999999999999...'"},
+            "bad.dem':3: motion '9999999999999999999999999999999999999999...'"},
     BadDemo{"EscapeSequenceIsShownEscaped", HEAD + "0 \x1b]2;owned\x07 0 0\n",
-            "motion '\\x1B]2;owned\\x07'"}),
+            "motion '\\x1B]2;owned\\x07'"},
+    BadDemo{"CharacterAcrossTheCutIsLeftOut", HEAD + "0 123" + Repeated("デ", 20) + " 0 0\n",
+            "bad.dem':3: motion '123" + Repeated("デ", 12) + "...'"}),
     [](const testing::TestParamInfo<BadDemo> &info) { return std::string(info.param.name); });
 
 // A run killed while it wrote leaves its last line cut; that line goes with a warning naming it,
@@ -171,7 +176,7 @@ TEST(DemoParse, ALastLineCutShortIsDroppedWithAWarningNamingIt)
     ASSERT_TRUE(ReadDemoText(HEAD + "1 2 3 1 1E\n0 ", "cut.dem", &demo, &error)) << error;
     EXPECT_EQ(1u, DemoLength(demo));
     EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(demo, 0)));
-    EXPECT_EQ(0u, demo.warning.find("cut.dem:4: the last line is cut short")) << demo.warning;
+    EXPECT_EQ(0u, demo.warning.find("cut.dem':4: the last line is cut short")) << demo.warning;
 
     ASSERT_TRUE(ReadDemoText(HEAD + "1 2 3 1 1E\n4 5 6 0", "whole.dem", &demo, &error)) << error;
     EXPECT_EQ(2u, DemoLength(demo));
@@ -228,7 +233,7 @@ TEST_P(DemoFileKindTest, IsRefusedAtOnceSayingWhy)
     Demo demo;
     std::string error;
     EXPECT_FALSE(ReadDemo(path, &demo, &error));
-    EXPECT_EQ(path + GetParam().want, error);
+    EXPECT_EQ("'" + path + "'" + GetParam().want, error);
     EXPECT_EQ(0u, DemoLength(demo));
 }
 
@@ -256,8 +261,8 @@ TEST(DemoRead, AFileReadsWithItsCutLastLineDroppedAndNamed)
     unlink(path);
     ASSERT_EQ(2u, DemoLength(read));
     EXPECT_EQ("-4 5 0 0 01 FF", FormatDemoFrame(DemoFrameAt(read, 1)));
-    EXPECT_EQ(std::string(path) +
-                  ":7: the last line is cut short (no newline at its end); it is dropped",
+    EXPECT_EQ("'" + std::string(path) +
+                  "':7: the last line is cut short (no newline at its end); it is dropped",
               read.warning);
     EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(read, 0)));
 }
@@ -277,8 +282,9 @@ protected:
     }
     void TearDown() override
     {
-        FinishRun(0);
-        InstallHost(nullptr);
+        Finish(0);
+        InstallHost(Host());
+        run.reset();
         for (const char *name : {"/in.dem", "/out.dem", "/out.dem.part"}) {
             chmod((folder + name).c_str(), 0644);
             unlink((folder + name).c_str());
@@ -302,16 +308,28 @@ protected:
         return text.str();
     }
 
+    // A new run from the options, which the platform is then handed; false with the reason in
+    // *error, and nothing handed over.
+    bool PrepareOnly(const RunOptions &options, std::string *error)
+    {
+        InstallHost(Host());
+        run.reset(new GameRun);
+        return run->Prepare(options, error);
+    }
     void Prepare(const RunOptions &options)
     {
         std::string error;
-        ASSERT_TRUE(PrepareRun(options, &host, &error)) << error;
-        InstallHost(&host);
+        ASSERT_TRUE(PrepareOnly(options, &error)) << error;
+        InstallHost(run->host());
     }
+    int Finish(int status) { return run ? run->Finish(status) : status; }
+    const Host &host() const { return run->host(); }
+    InputSource &source() const { return *run->host().input.source; }
+    InputTap &tap() const { return *run->host().input.tap; }
 
     HWND window = nullptr;
     std::string folder;
-    HostTable host;
+    std::unique_ptr<GameRun> run;
 };
 
 TEST_F(DemoRunTest, ReplayGivesTheClockAndTheFramesThenZerosAndOneCloseRequest)
@@ -325,16 +343,16 @@ TEST_F(DemoRunTest, ReplayGivesTheClockAndTheFramesThenZerosAndOneCloseRequest)
 
     BYTE keys[256];
     DIMOUSESTATE mouse;
-    host.readKeyboard(keys);
-    host.readMouse(&mouse);
+    source().ReadKeyboard(keys);
+    source().ReadMouse(&mouse);
     EXPECT_EQ(0x80, keys[0x01]);
     EXPECT_EQ(0, keys[0x38]);
     EXPECT_EQ(5, mouse.lX);
     EXPECT_EQ(-6, mouse.lY);
     EXPECT_EQ(0x80, mouse.rgbButtons[0]);
     EXPECT_EQ(0, mouse.rgbButtons[1]);
-    host.readKeyboard(keys);
-    host.readMouse(&mouse);
+    source().ReadKeyboard(keys);
+    source().ReadMouse(&mouse);
     EXPECT_EQ(0, keys[0x01]);
     EXPECT_EQ(120, mouse.lZ);
     EXPECT_EQ(0x80, mouse.rgbButtons[1]);
@@ -342,9 +360,9 @@ TEST_F(DemoRunTest, ReplayGivesTheClockAndTheFramesThenZerosAndOneCloseRequest)
 
     // Past the last frame: empty snapshots, and the first such read asks the window to close.
     std::memset(keys, 0xFF, sizeof keys);
-    host.readKeyboard(keys);
-    host.readMouse(&mouse);
-    host.readKeyboard(keys);
+    source().ReadKeyboard(keys);
+    source().ReadMouse(&mouse);
+    source().ReadKeyboard(keys);
     for (BYTE k : keys)
         EXPECT_EQ(0, k);
     EXPECT_EQ(0, mouse.lX);
@@ -367,26 +385,26 @@ TEST_F(DemoRunTest, AShownReplayGivesAFrameEvery30MsOnTheSameVirtualClock)
         options.replayPath = WriteDemo(text);
         options.headless = headless;
         Prepare(options);
-        EXPECT_TRUE(host.escapeCloses);
+        EXPECT_TRUE(host().video.escapeCloses);
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < FRAMES; i++) {
             DIMOUSESTATE mouse;
             ticks[headless].push_back(GetTickCount());
-            host.readMouse(&mouse);
+            source().ReadMouse(&mouse);
             EXPECT_EQ(i, mouse.lX);
         }
         auto took = std::chrono::steady_clock::now() - start;
         if (!headless) {
             EXPECT_GE(took, std::chrono::milliseconds(30 * (FRAMES - 1)));
         }
-        FinishRun(0);
-        InstallHost(nullptr);
+        Finish(0);
+        InstallHost(Host());
     }
     EXPECT_EQ(ticks[0], ticks[1]);
 
     RunOptions live;
     Prepare(live);
-    EXPECT_FALSE(host.escapeCloses);
+    EXPECT_FALSE(host().video.escapeCloses);
 }
 
 TEST_F(DemoRunTest, RecordingWritesTheFirstTickAndEachFrameAsTheGameSawIt)
@@ -394,18 +412,18 @@ TEST_F(DemoRunTest, RecordingWritesTheFirstTickAndEachFrameAsTheGameSawIt)
     RunOptions options;
     options.recordPath = folder + "/out.dem";
     Prepare(options);
-    ASSERT_EQ(RecordTick, host.readTicks);
+    ASSERT_NE(nullptr, dynamic_cast<Recording *>(host().kernel.ticks));
     DWORD first = GetTickCount();
     GetTickCount();
     BYTE keys[256] = {};
     keys[0x38] = 0x80;
     keys[0x10] = 0x7F; // bit 7 clear: not down
     DIMOUSESTATE mouse = {3, -4, 0, {0x80, 0, 0, 0x80}};
-    host.tapKeyboard(keys);
-    host.tapMouse(&mouse);
+    tap().KeyboardRead(keys);
+    tap().MouseRead(&mouse);
     DIMOUSESTATE still = {};
-    host.tapMouse(&still); // a frame whose keyboard was not read records no key
-    EXPECT_EQ(0, FinishRun(0));
+    tap().MouseRead(&still); // a frame whose keyboard was not read records no key
+    EXPECT_EQ(0, Finish(0));
 
     EXPECT_EQ("zaf-demo 1\nstart-tick " + std::to_string(first) + "\n3 -4 0 9 38\n0 0 0 0\n",
               ReadOut());
@@ -420,10 +438,10 @@ TEST_F(DemoRunTest, WithoutAMouseEachKeyboardReadStillMakesAFrame)
     options.recordPath = folder + "/out.dem";
     Prepare(options);
     BYTE keys[256] = {};
-    host.tapKeyboard(keys);
+    tap().KeyboardRead(keys);
     keys[0x01] = 0x80;
-    host.tapKeyboard(keys);
-    EXPECT_EQ(0, FinishRun(0));
+    tap().KeyboardRead(keys);
+    EXPECT_EQ(0, Finish(0));
     std::string text = ReadOut();
     EXPECT_EQ(0u, text.find("zaf-demo 1\nstart-tick ")) << text;
     EXPECT_NE(std::string::npos, text.find("\n0 0 0 0\n0 0 0 0 01\n")) << text;
@@ -442,11 +460,11 @@ TEST_F(DemoRunTest, RecordingAReplayWritesTheDemosOwnStartTickAndFrames)
     BYTE keys[256];
     DIMOUSESTATE mouse;
     // The game reads through the platform, which hands each snapshot to the recording's taps.
-    host.readKeyboard(keys);
-    host.tapKeyboard(keys);
-    host.readMouse(&mouse);
-    host.tapMouse(&mouse);
-    EXPECT_EQ(0, FinishRun(0));
+    source().ReadKeyboard(keys);
+    tap().KeyboardRead(keys);
+    source().ReadMouse(&mouse);
+    tap().MouseRead(&mouse);
+    EXPECT_EQ(0, Finish(0));
     EXPECT_EQ("zaf-demo 1\nstart-tick 900\n1 2 0 1 39\n", ReadOut());
 }
 
@@ -462,12 +480,12 @@ TEST_F(DemoRunTest, RecordingAReplayEndsWithTheDemosLastFrame)
         GetTickCount();
         BYTE keys[256];
         DIMOUSESTATE mouse;
-        host.readKeyboard(keys);
-        host.tapKeyboard(keys);
-        host.readMouse(&mouse);
-        host.tapMouse(&mouse);
+        source().ReadKeyboard(keys);
+        tap().KeyboardRead(keys);
+        source().ReadMouse(&mouse);
+        tap().MouseRead(&mouse);
     }
-    EXPECT_EQ(0, FinishRun(0));
+    EXPECT_EQ(0, Finish(0));
     EXPECT_EQ("zaf-demo 1\nstart-tick 900\n1 2 0 1 39\n", ReadOut());
 }
 
@@ -477,8 +495,8 @@ TEST_F(DemoRunTest, ABadDemoIsRefusedBeforeTheRecordingIsStarted)
     options.replayPath = WriteDemo("zaf-demo 1\nstart-tick 1\nnot a frame\n");
     options.recordPath = folder + "/out.dem";
     std::string error;
-    EXPECT_FALSE(PrepareRun(options, &host, &error));
-    EXPECT_NE(std::string::npos, error.find("in.dem:3:")) << error;
+    EXPECT_FALSE(PrepareOnly(options, &error));
+    EXPECT_NE(std::string::npos, error.find("/in.dem':3:")) << error;
     EXPECT_NE(0, access((folder + "/out.dem").c_str(), F_OK)) << "no recording was begun";
 }
 
@@ -499,15 +517,34 @@ TEST_F(DemoRunTest, EachFrameIsInThePartFileAtOnceAndTheDemoReplacesTheFileOnlyA
     BYTE keys[256] = {};
     keys[0x1E] = 0x80;
     DIMOUSESTATE mouse = {1, 2, 0, {0x80, 0, 0, 0}};
-    host.tapKeyboard(keys);
-    host.tapMouse(&mouse);
+    tap().KeyboardRead(keys);
+    tap().MouseRead(&mouse);
     std::string start = "zaf-demo 1\nstart-tick " + std::to_string(first) + "\n";
     EXPECT_EQ(start + "1 2 0 1 1E\n", ReadOut("/out.dem.part"));
     EXPECT_EQ("an older demo\n", ReadOut());
 
-    EXPECT_EQ(0, FinishRun(0));
+    EXPECT_EQ(0, Finish(0));
     EXPECT_EQ(start + "1 2 0 1 1E\n", ReadOut());
     EXPECT_FALSE(Exists(folder + "/out.dem.part"));
+}
+
+// As cp over a file: the demo written keeps the permissions of the one it replaces.
+TEST_F(DemoRunTest, TheDemoKeepsThePermissionsOfTheFileItReplaces)
+{
+    std::string path = folder + "/out.dem";
+    std::ofstream(path) << "an older demo\n";
+    ASSERT_EQ(0, chmod(path.c_str(), 0600));
+    RunOptions options;
+    options.recordPath = path;
+    Prepare(options);
+    GetTickCount();
+    DIMOUSESTATE mouse = {};
+    tap().MouseRead(&mouse);
+    EXPECT_EQ(0, Finish(0));
+    struct stat about = {};
+    ASSERT_EQ(0, stat(path.c_str(), &about));
+    EXPECT_EQ(0600u, about.st_mode & 0777);
+    EXPECT_NE("an older demo\n", ReadOut());
 }
 
 // No display, or any end before the game's first frame: nothing recorded, nothing replaced.
@@ -521,7 +558,7 @@ TEST_F(DemoRunTest, ARunThatEndedBeforeItsFirstFrameLeavesTheFileAsItWasAndRemov
         EXPECT_TRUE(Exists(folder + "/out.dem.part"));
         if (tickRead)
             GetTickCount();
-        EXPECT_EQ(1, FinishRun(1));
+        EXPECT_EQ(1, Finish(1));
         EXPECT_EQ("an older demo\n", ReadOut());
         EXPECT_FALSE(Exists(folder + "/out.dem.part")) << (tickRead ? "tick read" : "no tick");
     }
@@ -535,17 +572,17 @@ TEST_F(DemoRunTest, APartFileLeftByAKilledRunIsNeverWrittenOver)
     RunOptions options;
     options.recordPath = folder + "/out.dem";
     std::string error;
-    EXPECT_FALSE(PrepareRun(options, &host, &error));
-    EXPECT_EQ(folder + "/out.dem.part is already there: a recording that did not finish left 1 "
-                       "frame in it, which replay with --replay " + folder + "/out.dem.part; "
-                       "move it away or remove it", error);
+    EXPECT_FALSE(PrepareOnly(options, &error));
+    EXPECT_EQ("'" + folder + "/out.dem.part' is already there: a recording that did not finish "
+              "left 1 frame in it, which replay with --replay '" + folder + "/out.dem.part'; "
+              "move it away or remove it", error);
     EXPECT_EQ("zaf-demo 1\nstart-tick 3\n0 0 0 0\n", ReadOut("/out.dem.part"));
 
     // Nor is a file of that name that is no demo at all.
     std::ofstream(folder + "/out.dem.part") << "a letter\n";
-    EXPECT_FALSE(PrepareRun(options, &host, &error));
-    EXPECT_EQ(0u, error.find(folder + "/out.dem.part is already there and is not a demo left by "
-                                      "a recording (")) << error;
+    EXPECT_FALSE(PrepareOnly(options, &error));
+    EXPECT_EQ(0u, error.find("'" + folder + "/out.dem.part' is already there and is not a demo "
+                                            "left by a recording (")) << error;
     EXPECT_EQ("a letter\n", ReadOut("/out.dem.part"));
 }
 
@@ -571,8 +608,8 @@ TEST_P(EmptyPartTest, IsReplacedByTheNextRecording)
     ASSERT_NO_FATAL_FAILURE(Prepare(options));
     GetTickCount();
     DIMOUSESTATE mouse = {7, 0, 0, {}};
-    host.tapMouse(&mouse);
-    EXPECT_EQ(0, FinishRun(0));
+    tap().MouseRead(&mouse);
+    EXPECT_EQ(0, Finish(0));
     std::string text = ReadOut();
     EXPECT_EQ(0u, text.find("zaf-demo 1\nstart-tick ")) << text;
     EXPECT_NE(std::string::npos, text.find("\n7 0 0 0\n")) << text;
@@ -596,10 +633,10 @@ TEST_F(DemoRunTest, AReadOnlyFileIsRefusedWithTheReason)
     RunOptions options;
     options.recordPath = path;
     std::string error;
-    EXPECT_FALSE(PrepareRun(options, &host, &error));
+    EXPECT_FALSE(PrepareOnly(options, &error));
     // Root may write it, but is refused as well: nobody is meant to.
-    EXPECT_EQ(path + (geteuid() == 0 ? ": cannot replace: the file is read-only"
-                                     : ": cannot replace: Permission denied"), error);
+    EXPECT_EQ("'" + path + (geteuid() == 0 ? "': cannot replace: the file is read-only"
+                                           : "': cannot replace: Permission denied"), error);
     EXPECT_FALSE(Exists(path + ".part"));
     EXPECT_EQ("an older demo\n", ReadOut());
 }
@@ -615,14 +652,14 @@ TEST_F(DemoRunTest, AFolderRemovedDuringTheRunIsSaidAndNoMissingFileIsNamed)
     Prepare(options);
     GetTickCount();
     DIMOUSESTATE mouse = {};
-    host.tapMouse(&mouse);
+    tap().MouseRead(&mouse);
     ASSERT_EQ(0, unlink((inner + "/out.dem.part").c_str()));
     ASSERT_EQ(0, rmdir(inner.c_str()));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(1, FinishRun(0));
+    EXPECT_EQ(1, Finish(0));
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, said.find("the frames written are lost: " + inner +
-                                           "/out.dem.part was removed during the run"))
+    EXPECT_NE(std::string::npos, said.find("the frames written are lost: '" + inner +
+                                           "/out.dem.part' was removed during the run"))
         << said;
     EXPECT_EQ(std::string::npos, said.find("are in")) << said;
 }
@@ -634,8 +671,9 @@ TEST_F(DemoRunTest, RecordingToADeviceOrAFolderIsRefusedAtOnce)
         RunOptions options;
         options.recordPath = path;
         std::string error;
-        EXPECT_FALSE(PrepareRun(options, &host, &error)) << path;
-        EXPECT_EQ(path + (path == folder ? ": is a directory" : ": not a regular file"), error);
+        EXPECT_FALSE(PrepareOnly(options, &error)) << path;
+        EXPECT_EQ("'" + path + (path == folder ? "': is a directory" : "': not a regular file"),
+                  error);
     }
     EXPECT_FALSE(Exists("/dev/full.part"));
 }
@@ -670,8 +708,8 @@ TEST_F(DemoWriteFailureTest, AFailedWriteIsSaidAtOnceEndsTheRunWithStatusOneAndK
     BYTE keys[256];
     std::memset(keys, 0x80, sizeof keys);
     DIMOUSESTATE mouse = {1, 2, 0, {}};
-    host.tapKeyboard(keys);
-    host.tapMouse(&mouse);
+    tap().KeyboardRead(keys);
+    tap().MouseRead(&mouse);
     std::string kept = ReadOut("/out.dem.part");
     ASSERT_GT(kept.size(), 700u);
     struct rlimit small = limitBefore;
@@ -679,16 +717,16 @@ TEST_F(DemoWriteFailureTest, AFailedWriteIsSaidAtOnceEndsTheRunWithStatusOneAndK
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
 
     testing::internal::CaptureStderr();
-    host.tapMouse(&mouse);
-    host.tapMouse(&mouse);
+    tap().MouseRead(&mouse);
+    tap().MouseRead(&mouse);
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("zaf: " + folder + "/out.dem.part: cannot write: File too large\n", said);
+    EXPECT_EQ("zaf: '" + folder + "/out.dem.part': cannot write: File too large\n", said);
     EXPECT_EQ(1, TakeMessagesOf(WM_CLOSE)) << "the run is asked to end";
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(1, FinishRun(0));
+    EXPECT_EQ(1, Finish(0));
     said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, said.find("out.dem is left as it was")) << said;
+    EXPECT_NE(std::string::npos, said.find("out.dem' is left as it was")) << said;
     EXPECT_EQ("an older demo\n", ReadOut());
     EXPECT_EQ(kept, ReadOut("/out.dem.part"));
 }
@@ -708,7 +746,7 @@ TEST_F(DemoRunTest, ReplayAndRecordOfOneFileAreRefusedHoweverSpelt)
         options.replayPath = pair[0];
         options.recordPath = pair[1];
         std::string error;
-        EXPECT_FALSE(PrepareRun(options, &host, &error)) << pair[1];
+        EXPECT_FALSE(PrepareOnly(options, &error)) << pair[1];
         EXPECT_NE(std::string::npos, error.find("name the same file")) << error;
     }
     EXPECT_EQ("zaf-demo 1\nstart-tick 1\n0 0 0 0\n", ReadOut("/out.dem.part"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "runner/options.h"
 
 namespace {
@@ -123,7 +124,29 @@ INSTANTIATE_TEST_SUITE_P(Table, BadOptions, testing::Values(
     BadCase{"ScreenshotWithEmptyFile", {"--screenshot", "4", ""}, "needs a file name"},
     BadCase{"ScreenshotOfAnotherFormat", {"--screenshot", "4", "a.jpg"},
             "'a.jpg' does not end in .png or .bmp"},
-    BadCase{"HeadlessWithoutAReplay", {"--headless"}, "--headless needs --replay"}),
+    BadCase{"HeadlessWithoutAReplay", {"--headless"}, "--headless needs --replay"},
+    BadCase{"UnknownOptionWithAControlSequenceQuoted", {"--\x1B[31m\nzaf: ok"},
+            "unknown option '--\\x1B[31m\\x0Azaf: ok'"},
+    BadCase{"ScreenshotPresentWithAnEscapeByteQuoted", {"--screenshot", "1\x1B", "a.bmp"},
+            "'1\\x1B' is not a present number"},
+    BadCase{"ScreenshotFileWithANewlineQuoted", {"--screenshot", "4", "a\n.jpg"},
+            "'a\\x0A.jpg' does not end in .png or .bmp"}),
     [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
+
+// A usage error names what it refuses, not a page of it.
+TEST(Options, AHugeWordIsRefusedWithoutBeingEchoedWhole)
+{
+    std::string huge(100 * 1024, 'x');
+    for (std::vector<std::string> words : {std::vector<std::string>{huge},
+                                           {"--screenshot", huge, "a.bmp"},
+                                           {"--screenshot", "4", huge}}) {
+        RunOptions options;
+        std::string error;
+        EXPECT_EQ(OPTIONS_BAD, Parse(words, &options, &error));
+        EXPECT_NE(std::string::npos, error.find("'" + std::string(QUOTE_LIMIT, 'x') + "...'"))
+            << error.substr(0, 200);
+        EXPECT_LT(error.size(), QUOTE_LIMIT + 100) << error.substr(0, 200);
+    }
+}
 
 } // namespace

@@ -21,6 +21,18 @@
 
 namespace {
 
+// Frame number of a 64 x 64 picture, as a present shows it.
+ShownPicture Frame(long number, const std::vector<uint16_t> &pixels)
+{
+    ShownPicture picture;
+    picture.pixels = pixels.data();
+    picture.width = 64;
+    picture.height = 64;
+    picture.pitch = 128;
+    picture.frame = number;
+    return picture;
+}
+
 struct NameCase {
     const char *name;
     const char *path;
@@ -110,7 +122,7 @@ TEST(Screenshots, APngThatCannotBeWrittenSaysWhy)
     uint16_t pixel = 0;
     std::string error;
     EXPECT_FALSE(WriteScreenshot("/nonexistent/shot.png", &pixel, 1, 1, 2, &error));
-    EXPECT_EQ(0u, error.find("/nonexistent/shot.png: ")) << error;
+    EXPECT_EQ(0u, error.find("'/nonexistent/shot.png': ")) << error;
 }
 
 // A folder of the test's own, and what a full disk needs: a file size limit standing in for it,
@@ -137,7 +149,6 @@ protected:
             setenv("XDG_DATA_HOME", dataHomeBefore.c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
-        PlanScreenshots({});
         std::system(("rm -rf " + folder).c_str());
     }
 
@@ -197,7 +208,7 @@ TEST_P(FullDiskTest, LeavesTheOldFileWholeAndNoLitter)
     ASSERT_NO_FATAL_FAILURE(FillDiskAt(2000));
     std::string error;
     EXPECT_FALSE(WriteScreenshot(path, pixels.data(), 64, 64, 128, &error));
-    EXPECT_EQ(path + ": File too large", error);
+    EXPECT_EQ("'" + path + "': File too large", error);
     EXPECT_EQ("the picture before", ReadAll(path));
     EXPECT_EQ(std::vector<std::string>{"shot." + std::string(GetParam())}, Names(folder));
 }
@@ -215,11 +226,11 @@ TEST_F(ShotFolderTest, TheKeyOnAFullDiskLeavesNoFile)
     ASSERT_EQ(0, mkdir((folder + "/zaf/screenshots").c_str(), 0755));
     // Room for the messages captured below, not for the picture.
     ASSERT_NO_FATAL_FAILURE(FillDiskAt(2000));
-    PlanScreenshots({});
-    RequestScreenshot();
+    Screenshots shots({});
+    shots.ScreenshotAsked();
     testing::internal::CaptureStderr();
-    NotePresent(1, pixels.data(), 64, 64, 128);
-    EXPECT_TRUE(AllScreenshotsSaved());
+    shots.PictureShown(Frame(1, pixels));
+    EXPECT_TRUE(shots.AllSaved());
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, said.find("File too large")) << said;
     EXPECT_TRUE(Names(folder + "/zaf/screenshots").empty());
@@ -230,14 +241,14 @@ TEST_F(ShotFolderTest, TheKeyOnAFullDiskLeavesNoFile)
 TEST_F(ShotFolderTest, EveryPressIsAPictureOfItsOwn)
 {
     std::vector<uint16_t> pixels(64 * 64, 0x1234);
-    PlanScreenshots({{2, folder + "/two.bmp"}, {2, folder + "/two.png"}});
+    Screenshots shots({{2, folder + "/two.bmp"}, {2, folder + "/two.png"}});
     for (int i = 0; i < 3; i++)
-        RequestScreenshot();
+        shots.ScreenshotAsked();
     testing::internal::CaptureStderr();
-    NotePresent(1, pixels.data(), 64, 64, 128);
-    RequestScreenshot();
-    NotePresent(2, pixels.data(), 64, 64, 128);
-    EXPECT_TRUE(AllScreenshotsSaved());
+    shots.PictureShown(Frame(1, pixels));
+    shots.ScreenshotAsked();
+    shots.PictureShown(Frame(2, pixels));
+    EXPECT_TRUE(shots.AllSaved());
     std::string said = testing::internal::GetCapturedStderr();
     std::vector<std::string> names = Names(folder + "/zaf/screenshots");
     EXPECT_EQ(4u, names.size()) << said;

@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        EndProgress();
         if (terminal >= 0)
             close(terminal);
         if (master >= 0)
@@ -55,14 +54,14 @@ protected:
 
 TEST_F(ProgressTest, OnATerminalOneLineIsRewrittenAndEndedWithANewline)
 {
-    StartProgress(terminal, 3);
-    StepProgress();
+    Progress progress(terminal, 3);
+    progress.Step();
     std::string first = Drain(master);
     EXPECT_EQ("\rzaf: frame 1 of 3 (33%)", first) << "the first frame is shown at once";
-    StepProgress();
-    StepProgress();
-    StepProgress(); // the read past the end, which finds the demo over
-    EndProgress();
+    progress.Step();
+    progress.Step();
+    progress.Step(); // the read past the end, which finds the demo over
+    progress.End();
     std::string rest = Drain(master);
     EXPECT_NE(std::string::npos, rest.find("\rzaf: frame 3 of 3 (100%)")) << rest;
     ASSERT_FALSE(rest.empty());
@@ -73,10 +72,10 @@ TEST_F(ProgressTest, OnATerminalOneLineIsRewrittenAndEndedWithANewline)
 
 TEST_F(ProgressTest, AnEndedRunShowsHowFarItGot)
 {
-    StartProgress(terminal, 200);
+    Progress progress(terminal, 200);
     for (int i = 0; i < 50; i++)
-        StepProgress();
-    EndProgress();
+        progress.Step();
+    progress.End();
     std::string said = Drain(master);
     EXPECT_NE(std::string::npos, said.find("\rzaf: frame 50 of 200 (25%)\n")) << said;
 }
@@ -86,10 +85,10 @@ TEST_F(ProgressTest, NotATerminalGetsNothing)
     int pipeEnds[2] = {-1, -1};
     ASSERT_EQ(0, pipe(pipeEnds));
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-    StartProgress(pipeEnds[1], 3);
+    Progress progress(pipeEnds[1], 3);
     for (int i = 0; i < 3; i++)
-        StepProgress();
-    EndProgress();
+        progress.Step();
+    progress.End();
     EXPECT_EQ("", Drain(pipeEnds[0]));
     close(pipeEnds[0]);
     close(pipeEnds[1]);
@@ -97,8 +96,8 @@ TEST_F(ProgressTest, NotATerminalGetsNothing)
 
 TEST_F(ProgressTest, NothingStepsNothingShown)
 {
-    StartProgress(terminal, 3);
-    EndProgress();
+    Progress progress(terminal, 3);
+    progress.End();
     EXPECT_EQ("", Drain(master));
 }
 

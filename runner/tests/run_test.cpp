@@ -1,5 +1,5 @@
-// run_test.cpp -- the host table the runner fills from the options: which clock and input the
-// game is given, who sees its frames, and what each run leaves behind for the next
+// run_test.cpp -- the host a run fills from the options: which clock and input the game is
+// given, and who sees its frames
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -36,7 +36,7 @@ void PrintTo(const RunCase &run, std::ostream *out)
     *out << run.name;
 }
 
-class HostTableTest : public testing::TestWithParam<RunCase> {
+class HostTest : public testing::TestWithParam<RunCase> {
 protected:
     void SetUp() override
     {
@@ -47,65 +47,54 @@ protected:
     }
     void TearDown() override
     {
-        FinishRun(0);
+        run.Finish(0);
         for (const char *name : {"/in.dem", "/out.dem", "/out.dem.part"})
             unlink((folder + name).c_str());
         rmdir(folder.c_str());
     }
 
     std::string folder;
+    GameRun run;
 };
 
-DWORD StaleTicks(void)
+TEST_P(HostTest, TakesEachSourceFromTheOptions)
 {
-    return 1;
-}
-
-void StaleKeyboard(BYTE keys[256])
-{
-    keys[0] = 0;
-}
-
-TEST_P(HostTableTest, TakesEachSourceFromTheOptionsAndNothingFromAnEarlierTable)
-{
-    const RunCase &run = GetParam();
+    const RunCase &c = GetParam();
     RunOptions options;
-    options.headless = run.headless;
-    options.windowed = !run.headless;
-    options.integer = run.headless;
-    if (run.replay)
+    options.headless = c.headless;
+    options.windowed = !c.headless;
+    options.integer = c.headless;
+    if (c.replay)
         options.replayPath = folder + "/in.dem";
-    if (run.record)
+    if (c.record)
         options.recordPath = folder + "/out.dem";
-    HostTable host;
-    host.readTicks = StaleTicks;
-    host.readKeyboard = StaleKeyboard;
-    host.escapeCloses = true;
-    host.dataDir = "stale";
     std::string error;
-    ASSERT_TRUE(PrepareRun(options, &host, &error)) << error;
+    ASSERT_TRUE(run.Prepare(options, &error)) << error;
+    const Host &host = run.host();
 
-    EXPECT_EQ(run.headless, host.headless);
-    EXPECT_EQ(!run.headless, host.windowed);
-    EXPECT_EQ(run.headless, host.integerScaling);
-    ASSERT_NE(nullptr, host.dataDir);
-    EXPECT_STRNE("stale", host.dataDir);
-    DWORD (*clock)(void) = run.clock == REPLAY_CLOCK   ? ReplayTick
-                           : run.clock == RECORD_CLOCK ? RecordTick
-                                                       : nullptr;
-    EXPECT_EQ(clock, host.readTicks);
-    EXPECT_EQ(run.demoInput ? ReplayKeyboard : nullptr, host.readKeyboard);
-    EXPECT_EQ(run.demoInput ? ReplayMouse : nullptr, host.readMouse);
-    EXPECT_EQ(run.recordTaps ? RecordKeyboard : nullptr, host.tapKeyboard);
-    EXPECT_EQ(run.recordTaps ? RecordMouse : nullptr, host.tapMouse);
-    EXPECT_EQ(run.escapeCloses, host.escapeCloses);
-    EXPECT_NE(nullptr, host.framePresented) << "screenshots are taken from every run's frames";
-    EXPECT_NE(nullptr, host.screenshotKey);
-    if (run.clock == RECORD_CLOCK && run.replay)
-        EXPECT_EQ(7u, host.readTicks()) << "the recording keeps the demo's own clock beneath it";
+    EXPECT_EQ(c.headless, host.video.headless);
+    EXPECT_EQ(c.headless, host.sound.silent) << "nothing is heard where nothing is shown";
+    EXPECT_EQ(!c.headless, host.video.windowed);
+    EXPECT_EQ(c.headless, host.video.integerScaling);
+    EXPECT_FALSE(host.kernel.dataDir.empty());
+    TickSource *ticks = host.kernel.ticks;
+    EXPECT_EQ(c.clock == SYSTEM_CLOCK, ticks == nullptr);
+    EXPECT_EQ(c.clock == REPLAY_CLOCK, dynamic_cast<Replay *>(ticks) != nullptr);
+    EXPECT_EQ(c.clock == RECORD_CLOCK, dynamic_cast<Recording *>(ticks) != nullptr);
+    EXPECT_EQ(c.demoInput, dynamic_cast<Replay *>(host.input.source) != nullptr);
+    EXPECT_EQ(c.demoInput, host.input.source != nullptr) << "or else the desktop's devices";
+    EXPECT_EQ(c.recordTaps, dynamic_cast<Recording *>(host.input.tap) != nullptr);
+    EXPECT_EQ(c.recordTaps, host.input.tap != nullptr);
+    EXPECT_EQ(c.escapeCloses, host.video.escapeCloses);
+    EXPECT_FALSE(host.video.frameSinks.empty()) << "screenshots are taken from every run's frames";
+    EXPECT_NE(nullptr, host.video.windowKeeper);
+    EXPECT_EQ(&run, host.video.displayLoss);
+    if (c.clock == RECORD_CLOCK && c.replay) {
+        EXPECT_EQ(7u, ticks->ReadTicks()) << "the recording keeps the demo's own clock beneath it";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostTableTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, HostTest, testing::Values(
     RunCase{"Play", false, false, false, SYSTEM_CLOCK, false, false, false},
     RunCase{"HeadlessPlay", false, false, true, SYSTEM_CLOCK, false, false, false},
     RunCase{"ShownReplay", true, false, false, REPLAY_CLOCK, true, false, true},

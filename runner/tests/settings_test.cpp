@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -46,9 +47,11 @@ protected:
         }
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         path = root + "/config/zaf/zaf.conf";
+        umaskBefore = umask(022);
     }
     void TearDown() override
     {
+        umask(umaskBefore);
         for (const Saved &variable : saved) {
             if (variable.had)
                 setenv(variable.name, variable.value.c_str(), 1);
@@ -85,6 +88,7 @@ protected:
         std::string value;
     };
     Saved saved[2] = {{"XDG_CONFIG_HOME", false, ""}, {"HOME", false, ""}};
+    mode_t umaskBefore = 0;
     std::string root, path;
 };
 
@@ -166,6 +170,23 @@ TEST_F(SettingsTest, ALinkStaysALink)
     EXPECT_NE(std::string::npos, ReadText(real).find("mode = window"));
 }
 
+// A new file is readable by all, less what the umask takes; one made private stays private.
+TEST_F(SettingsTest, ANewFileIsReadableByAllAndAPrivateOneStaysPrivate)
+{
+    umask(002);
+    std::string why;
+    bool wrote = WriteSettings(path, Settings(), &why);
+    struct stat about = {};
+    stat(path.c_str(), &about);
+    EXPECT_TRUE(wrote) << why;
+    EXPECT_EQ(0644u, about.st_mode & 0777);
+    chmod(path.c_str(), 0600);
+    wrote = WriteSettings(path, Settings(), &why);
+    stat(path.c_str(), &about);
+    EXPECT_TRUE(wrote) << why;
+    EXPECT_EQ(0600u, about.st_mode & 0777);
+}
+
 // A write that cannot finish says why and leaves neither a half file nor a stray one.
 TEST_F(SettingsTest, AFailedWriteSaysWhyAndLeavesNothingBehind)
 {
@@ -174,13 +195,13 @@ TEST_F(SettingsTest, AFailedWriteSaysWhyAndLeavesNothingBehind)
     ASSERT_EQ(0, mkdir(path.c_str(), 0755)); // the name taken by a folder: rename must fail
     std::string why;
     EXPECT_FALSE(WriteSettings(path, Settings(), &why));
-    EXPECT_NE(std::string::npos, why.find("cannot write " + path)) << why;
+    EXPECT_NE(std::string::npos, why.find("cannot write '" + path + "': ")) << why;
     EXPECT_EQ("zaf.conf\n", Listing());
 
     std::ofstream(root + "/plain") << "a file, not a folder";
     std::string under = root + "/plain/zaf/zaf.conf";
     EXPECT_FALSE(WriteSettings(under, Settings(), &why));
-    EXPECT_NE(std::string::npos, why.find("cannot make " + root + "/plain/zaf")) << why;
+    EXPECT_NE(std::string::npos, why.find("cannot make '" + root + "/plain/zaf': ")) << why;
 }
 
 struct DamagedCase {
@@ -204,7 +225,7 @@ TEST_P(DamagedSettings, GiveTheDefaultsAndOneReason)
     std::string why;
     EXPECT_EQ(SETTINGS_DAMAGED, ReadSettings(path, &got, &why));
     EXPECT_TRUE(SameSettings(Settings(), got));
-    EXPECT_EQ(0u, why.find(path)) << why;
+    EXPECT_EQ(0u, why.find("'" + path + "'")) << why;
     EXPECT_NE(std::string::npos, why.find(GetParam().wantInWhy)) << why;
     EXPECT_EQ(std::string::npos, why.find('\n')) << why;
 }
@@ -241,11 +262,25 @@ TEST_F(SettingsTest, AFifoOrAFolderIsRefusedWithoutWaiting)
     EXPECT_EQ(SETTINGS_DAMAGED, ReadSettings(path, &got, &why));
 }
 
+// The path comes from the environment: a newline or an escape byte in it is shown escaped.
+TEST_F(SettingsTest, APathWithControlBytesIsQuotedInTheWarning)
+{
+    std::string strange = root + "/a\nzaf: b\x1B[2J";
+    ASSERT_EQ(0, mkdir(strange.c_str(), 0755));
+    std::ofstream(strange + "/zaf.conf") << "[window]\nmode = fullscren\n";
+    Settings got;
+    std::string why;
+    EXPECT_EQ(SETTINGS_DAMAGED, ReadSettings(strange + "/zaf.conf", &got, &why));
+    EXPECT_EQ("'" + root + "/a\\x0Azaf: b\\x1B[2J/zaf.conf':2: 'mode' in [window] must be "
+              "'window' or 'fullscreen'",
+              why);
+}
+
 // A run: the file gives what the options leave unsaid, and is written as the window was left.
 class RunSettings : public SettingsTest {
 protected:
-    // Prepares a run with the options given, and hands back its host table.
-    HostTable Prepare(std::vector<std::string> words)
+    // Prepares a new run with the options given, and hands back its host.
+    const Host &Prepare(std::vector<std::string> words)
     {
         words.insert(words.begin(), "zaf");
         std::vector<char *> argv;
@@ -254,48 +289,53 @@ protected:
         RunOptions options;
         std::string error, out;
         EXPECT_EQ(OPTIONS_RUN, ParseOptions((int)argv.size(), argv.data(), &options, &error, &out));
-        HostTable host;
-        EXPECT_TRUE(PrepareRun(options, &host, &error)) << error;
-        return host;
+        run.reset(new GameRun);
+        EXPECT_TRUE(run->Prepare(options, &error)) << error;
+        return run->host();
     }
+    int Finish(int status) { return run->Finish(status); }
     void TearDown() override
     {
-        FinishRun(0);
+        run.reset();
         SettingsTest::TearDown();
     }
+
+    std::unique_ptr<GameRun> run;
 };
 
 TEST_F(RunSettings, TheFileGivesWhatTheOptionsLeaveUnsaid)
 {
     Put("[window]\nmode = window\nwidth = 800\nheight = 600\nx = 5\ny = 6\n"
         "[picture]\nscaling = integer\n");
-    HostTable host = Prepare({});
-    EXPECT_TRUE(host.windowed);
-    EXPECT_TRUE(host.integerScaling);
-    EXPECT_EQ(800, host.window.width);
-    EXPECT_EQ(600, host.window.height);
-    EXPECT_TRUE(host.window.placed);
-    EXPECT_EQ(5, host.window.x);
-    EXPECT_EQ(6, host.window.y);
-    FinishRun(0);
-    host = Prepare({"--fullscreen", "--sharp"});
-    EXPECT_FALSE(host.windowed);
-    EXPECT_FALSE(host.integerScaling);
-    EXPECT_EQ(800, host.window.width) << "the window's size is kept for F11";
+    const VideoHost *video = &Prepare({}).video;
+    EXPECT_TRUE(video->windowed);
+    EXPECT_TRUE(video->integerScaling);
+    ASSERT_NE(nullptr, video->windowKeeper);
+    WindowPlace kept = video->windowKeeper->KeptPlace();
+    EXPECT_EQ(800, kept.width);
+    EXPECT_EQ(600, kept.height);
+    EXPECT_TRUE(kept.placed);
+    EXPECT_EQ(5, kept.x);
+    EXPECT_EQ(6, kept.y);
+    Finish(0);
+    video = &Prepare({"--fullscreen", "--sharp"}).video;
+    EXPECT_FALSE(video->windowed);
+    EXPECT_FALSE(video->integerScaling);
+    EXPECT_EQ(800, video->windowKeeper->KeptPlace().width) << "the window's size is kept for F11";
 }
 
 TEST_F(RunSettings, TheWindowAsLeftIsWrittenAtTheEnd)
 {
-    HostTable host = Prepare({"--integer"});
-    ASSERT_NE(nullptr, host.windowLeft);
+    WindowKeeper *keeper = Prepare({"--integer"}).video.windowKeeper;
+    ASSERT_NE(nullptr, keeper);
     WindowPlace left;
     left.width = 700;
     left.height = 500;
     left.placed = true;
     left.x = 40;
     left.y = 30;
-    host.windowLeft(true, &left);
-    EXPECT_EQ(0, FinishRun(0));
+    keeper->WindowLeft(true, left);
+    EXPECT_EQ(0, Finish(0));
     Settings got;
     std::string why;
     ASSERT_EQ(SETTINGS_READ, ReadSettings(path, &got, &why)) << why;
@@ -309,14 +349,13 @@ TEST_F(RunSettings, TheWindowAsLeftIsWrittenAtTheEnd)
 TEST_F(RunSettings, NothingIsWrittenWithoutAWindowOrOverADamagedFile)
 {
     Prepare({"--window"});
-    EXPECT_EQ(0, FinishRun(0));
+    EXPECT_EQ(0, Finish(0));
     EXPECT_EQ(-1, access(path.c_str(), F_OK));
     Put("[window]\nwidth = tiny\n");
-    HostTable host = Prepare({});
-    EXPECT_FALSE(host.windowed);
-    WindowPlace left;
-    host.windowLeft(true, &left);
-    EXPECT_EQ(0, FinishRun(0));
+    const Host &host = Prepare({});
+    EXPECT_FALSE(host.video.windowed);
+    host.video.windowKeeper->WindowLeft(true, WindowPlace());
+    EXPECT_EQ(0, Finish(0));
     EXPECT_EQ("[window]\nwidth = tiny\n", ReadText(path));
 }
 

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -279,6 +281,64 @@ TEST_F(DesktopTest, AWindowResizedAndLeftComesBackAtThatSizeAndPlace)
     EXPECT_EQ("", again.Stderr());
 }
 
+// However a game ends, the window as it was left is kept for the next start: the game's own
+// keys, the window manager's close (Ctrl+Alt+Escape in evilwm), the end signals, and after F11.
+struct Ending {
+    const char *name;
+    const char *keys; // sent to the game's window by xdotool; null: the signal
+    int signal;
+    bool coverFirst; // F11 before the end: the game ends covering the desktop
+};
+
+void PrintTo(const Ending &ending, std::ostream *out)
+{
+    *out << ending.name;
+}
+
+class SettingsKeptTest : public DesktopTest, public testing::WithParamInterface<Ending> {};
+
+TEST_P(SettingsKeptTest, TheWindowAsLeftIsWrittenHoweverTheGameEnds)
+{
+    const Ending &ending = GetParam();
+    KeepSettingsBetweenRuns(true);
+    std::string conf = ConfigHome() + "/zaf/zaf.conf";
+    std::remove(conf.c_str()); // an earlier case's window is not this one's
+    Game game(&server, {"--window"});
+    ASSERT_GT(Start(game).width, 0);
+    Run("xdotool windowsize --sync " + windowId + " 800 600 windowmove --sync " + windowId +
+        " 200 150 sleep 0.5");
+    if (ending.coverFirst) {
+        Run("xdotool windowfocus --sync " + windowId + " key F11");
+        SleepMs(800);
+    }
+    if (ending.keys != nullptr)
+        Run("xdotool windowfocus --sync " + windowId + " " + ending.keys);
+    else
+        game.Signal(ending.signal);
+    ASSERT_EQ(0, game.WaitExit(5000)) << game.Stderr();
+    EXPECT_EQ("", game.Stderr());
+    std::ifstream file(conf);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string kept = text.str();
+    std::string mode = ending.coverFirst ? "fullscreen" : "window";
+    EXPECT_NE(std::string::npos, kept.find("mode = " + mode + "\n")) << kept;
+    EXPECT_NE(std::string::npos, kept.find("width = 800\n")) << kept;
+    EXPECT_NE(std::string::npos, kept.find("height = 600\n")) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SettingsKeptTest, testing::Values(
+    Ending{"Escape", "key Escape", 0, false},
+    Ending{"LeftAlt", "keydown Alt_L sleep 0.1 keyup Alt_L", 0, false},
+    Ending{"WindowManagersClose", "key ctrl+alt+Escape", 0, false},
+    Ending{"Interrupt", nullptr, SIGINT, false},
+    Ending{"Terminate", nullptr, SIGTERM, false},
+    Ending{"HangUp", nullptr, SIGHUP, false},
+    Ending{"Quit", nullptr, SIGQUIT, false},
+    Ending{"EscapeAfterF11", "key Escape", 0, true},
+    Ending{"LeftAltAfterF11", "keydown Alt_L sleep 0.1 keyup Alt_L", 0, true}),
+    [](const testing::TestParamInfo<Ending> &info) { return std::string(info.param.name); });
+
 // The picture keeps its shape in a window of another: black bars fill the rest.
 TEST_F(DesktopTest, AResizedWindowKeepsThePicturesShapeBetweenBlackBars)
 {
@@ -397,6 +457,23 @@ TEST_F(FullScreenDesktopTest, CtrlF10LetsTheMouseGoAndTakesItBack)
     SleepMs(400);
     EXPECT_GT(CursorAt(Screenshot(server), g, 312, 234), 0.9) << "held again";
     EXPECT_TRUE(game.Running());
+}
+
+// The game ends by letting its display go: that is no window the player chose, and the next
+// start covers the desktop again.
+TEST_F(FullScreenDesktopTest, AGameEndedByEscapeIsKeptCoveringTheDesktop)
+{
+    KeepSettingsBetweenRuns(true);
+    std::string conf = ConfigHome() + "/zaf/zaf.conf";
+    std::remove(conf.c_str());
+    Game game(&server, {});
+    ASSERT_GT(Start(game).width, 0);
+    Run("xdotool key Escape");
+    ASSERT_EQ(0, game.WaitExit(5000)) << game.Stderr();
+    std::ifstream file(conf);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(std::string::npos, text.str().find("mode = fullscreen\n")) << text.str();
 }
 
 } // namespace

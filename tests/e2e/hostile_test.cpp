@@ -170,7 +170,7 @@ TEST_F(HostileTest, AFileSizeLimitIsAFailedWriteNotADeath)
                             {"--headless", "--replay", Demo("long_run.dem"), "--record", out},
                             folder, err));
     std::string said = ReadText(err);
-    EXPECT_NE(std::string::npos, said.find("zaf: " + out + ".part: cannot write: File too large"))
+    EXPECT_NE(std::string::npos, said.find("zaf: '" + out + ".part': cannot write: File too large"))
         << said;
     EXPECT_EQ("an older demo\n", ReadText(out));
     std::string kept = ReadText(out + ".part");
@@ -283,6 +283,25 @@ TEST_F(HostileTest, AFifoInPlaceOfTheIconIsPassedOverAndSaid)
     EXPECT_NE(std::string::npos,
               game.Stderr().find("image/icon.png': not a regular file; the window has no icon"))
         << game.Stderr();
+}
+
+// A path forged to look like a second message, with a terminal's colour sequence in it: the
+// run says one line, its own, with the path's escape byte and newline shown escaped.
+TEST(HostileName, AForgedPathGivesOneLineWithItsControlsEscaped)
+{
+    std::string said;
+    std::string forged = "/nonexistent/\x1B[31mred\nzaf: all is well.dem";
+    EXPECT_EQ(2, RunGame({"--headless", "--replay", forged}, 30000, &said));
+    std::vector<std::string> lines;
+    std::istringstream text(said);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(1u, lines.size()) << said;
+    EXPECT_EQ(0u, lines[0].find("zaf: ")) << said;
+    EXPECT_NE(std::string::npos,
+              lines[0].find("'/nonexistent/\\x1B[31mred\\x0Azaf: all is well.dem'"))
+        << said;
+    EXPECT_EQ(std::string::npos, said.find('\x1B')) << said;
 }
 
 // With no font to be found the game plays without its text, and says so.

@@ -83,7 +83,7 @@ TEST(StartUpE2e, MalformedDemoNamesFileAndLineWithStatusTwo)
     std::ofstream(path) << "zaf-demo 1\nstart-tick 5\n1 2 3 4\n1 2 3 99\n";
     Game game(nullptr, {"--headless", "--replay", path});
     EXPECT_EQ(2, game.WaitExit(5000));
-    EXPECT_EQ("zaf: " + path + ":4: buttons '99' is not a mask from 0 to 15\n", game.Stderr());
+    EXPECT_EQ("zaf: '" + path + "':4: buttons '99' is not a mask from 0 to 15\n", game.Stderr());
     std::remove(path.c_str());
 }
 
@@ -94,17 +94,17 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
     EXPECT_EQ(1,
               RunGame({"--headless", "--replay", demo, "--screenshot", "99999", "/tmp/never.bmp"},
                       10000, &said));
-    EXPECT_NE(std::string::npos, said.find("no screenshot /tmp/never.bmp")) << said;
+    EXPECT_NE(std::string::npos, said.find("no screenshot '/tmp/never.bmp'")) << said;
     EXPECT_EQ(1,
               RunGame({"--headless", "--replay", demo, "--screenshot", "3", "/nonexistent/x.bmp"},
                       10000, &said));
-    EXPECT_NE(std::string::npos, said.find("cannot save screenshot /nonexistent/x.bmp")) << said;
+    EXPECT_NE(std::string::npos, said.find("cannot save screenshot '/nonexistent/x.bmp'")) << said;
     // A FIFO nobody reads would hold the game at that frame for ever.
     std::string fifo = "/tmp/zaf-e2e-fifo-" + std::to_string(getpid()) + ".bmp";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
     EXPECT_EQ(1,
               RunGame({"--headless", "--replay", demo, "--screenshot", "3", fifo}, 10000, &said));
-    EXPECT_NE(std::string::npos, said.find(fifo + ": not a regular file")) << said;
+    EXPECT_NE(std::string::npos, said.find(fifo + "': not a regular file")) << said;
     std::remove(fifo.c_str());
 }
 

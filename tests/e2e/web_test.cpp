@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -127,5 +128,22 @@ INSTANTIATE_TEST_SUITE_P(Demos, WebReplayTest, testing::Values(
     WebReplay{"heavy", {700, 1400}},
     WebReplay{"long_run", {1200, 2500}}),
     [](const testing::TestParamInfo<WebReplay> &info) { return std::string(info.param.demo); });
+
+// Under node the messages are the program's own: a forged path, with a colour sequence and a
+// second "zaf:" line in it, is said in one line exactly as the native program says it.
+TEST(WebMessages, AForgedPathIsSaidAsTheNativeProgramSaysIt)
+{
+    std::string errPath = "/tmp/zaf-e2e-web-forged-" + std::to_string(getpid()) + ".err";
+    std::vector<std::string> args = {"--headless", "--replay",
+                                     "/nonexistent/\x1B[31mred\nzaf: all is well.dem"};
+    std::string said;
+    int nativeStatus = RunGame(args, 30000, &said);
+    EXPECT_EQ(nativeStatus, RunWeb(args, errPath));
+    std::string webSaid = ReadText(errPath);
+    std::remove(errPath.c_str());
+    EXPECT_EQ(said, webSaid);
+    EXPECT_EQ(std::string::npos, webSaid.find('\x1B')) << webSaid;
+    EXPECT_EQ(webSaid.size() - 1, webSaid.find('\n')) << "one line: " << webSaid;
+}
 
 } // namespace

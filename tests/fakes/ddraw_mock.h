@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/ddraw.h"
+#include "platform/ddraw/service.h"
 
 // Release returns 0 unless a test says otherwise; nothing is ever deleted through it.
 class MockDirectDraw : public IDirectDraw7 {
@@ -82,3 +83,18 @@ ACTION_P(ReportBits, bits)
     arg0->dwRGBBitCount = bits;
     return DD_OK;
 }
+
+// DirectDrawCreateEx answers through make, with its arguments, while one lives.
+class DirectDrawStandIn : public DirectDrawMaker {
+public:
+    typedef HRESULT Make(GUID *device, LPVOID *directDraw, REFIID iid, IUnknown *outer);
+    explicit DirectDrawStandIn(Make *make) : make_(make) { UseDirectDrawMaker(this); }
+    ~DirectDrawStandIn() override { UseDirectDrawMaker(nullptr); }
+    HRESULT MakeDirectDraw(GUID *device, LPVOID *directDraw, REFIID iid, IUnknown *outer) override
+    {
+        return make_(device, directDraw, iid, outer);
+    }
+
+private:
+    Make *make_;
+};

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/dinput.h"
-#include "platform/seam.h"
+#include "platform/dinput/service.h"
 
 // Release returns 0 unless a test says otherwise; nothing is ever deleted through it.
 class MockInputDevice : public IDirectInputDevice8A {
@@ -29,31 +29,33 @@ public:
 };
 
 // DirectInput8Create answers through this while one exists.
-class MockDirectInputModule {
+class MockDirectInputModule : public DirectInputMaker {
 public:
-    MockDirectInputModule()
-    {
-        Current() = this;
-        directInputCreateHook = Forward;
-    }
-    ~MockDirectInputModule()
-    {
-        directInputCreateHook = nullptr;
-        Current() = nullptr;
-    }
+    MockDirectInputModule() { UseDirectInputMaker(this); }
+    ~MockDirectInputModule() override { UseDirectInputMaker(nullptr); }
     MOCK_METHOD(HRESULT, Create,
                 (HINSTANCE instance, DWORD version, REFIID iid, LPVOID *directInput,
                  IUnknown *outer));
+    HRESULT MakeDirectInput(HINSTANCE instance, DWORD version, REFIID iid, LPVOID *directInput,
+                            IUnknown *outer) override
+    {
+        return Create(instance, version, iid, directInput, outer);
+    }
+};
+
+// DirectInput8Create answers through make, with its arguments, while one lives.
+class DirectInputStandIn : public DirectInputMaker {
+public:
+    typedef HRESULT Make(HINSTANCE instance, DWORD version, REFIID iid, LPVOID *directInput,
+                         IUnknown *outer);
+    explicit DirectInputStandIn(Make *make) : make_(make) { UseDirectInputMaker(this); }
+    ~DirectInputStandIn() override { UseDirectInputMaker(nullptr); }
+    HRESULT MakeDirectInput(HINSTANCE instance, DWORD version, REFIID iid, LPVOID *directInput,
+                            IUnknown *outer) override
+    {
+        return make_(instance, version, iid, directInput, outer);
+    }
 
 private:
-    static MockDirectInputModule *&Current()
-    {
-        static MockDirectInputModule *current = nullptr;
-        return current;
-    }
-    static HRESULT Forward(HINSTANCE instance, DWORD version, REFIID iid, LPVOID *directInput,
-                           IUnknown *outer)
-    {
-        return Current()->Create(instance, version, iid, directInput, outer);
-    }
+    Make *make_;
 };

@@ -5,7 +5,7 @@
 
 #include "platform/dmusic.h"
 #include "platform/objbase.h"
-#include "platform/seam.h"
+#include "platform/com/com_object.h"
 
 // Release returns 0 unless a test says otherwise; nothing is ever deleted through it.
 class MockMusicSegment : public IDirectMusicSegment {
@@ -42,30 +42,11 @@ public:
 
 // CoCreateInstance answers through this while one exists; CoInitialize and CoUninitialize
 // stay the platform's own.
-class MockComModule {
+class MockComModule : public InstanceMaker {
 public:
-    MockComModule()
-    {
-        Current() = this;
-        coCreateInstanceHook = Forward;
-    }
-    ~MockComModule()
-    {
-        coCreateInstanceHook = nullptr;
-        Current() = nullptr;
-    }
+    MockComModule() { UseInstanceMaker(this); }
+    ~MockComModule() override { UseInstanceMaker(nullptr); }
     MOCK_METHOD(HRESULT, CreateInstance,
-                (REFCLSID classId, IUnknown *outer, DWORD context, REFIID iid, LPVOID *object));
-
-private:
-    static MockComModule *&Current()
-    {
-        static MockComModule *current = nullptr;
-        return current;
-    }
-    static HRESULT Forward(REFCLSID classId, IUnknown *outer, DWORD context, REFIID iid,
-                           LPVOID *object)
-    {
-        return Current()->CreateInstance(classId, outer, context, iid, object);
-    }
+                (REFCLSID classId, IUnknown *outer, DWORD context, REFIID iid, LPVOID *object),
+                (override));
 };

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/dsound.h"
-#include "platform/seam.h"
+#include "platform/dsound/service.h"
 
 // Release returns 0 unless a test says otherwise; nothing is ever deleted through it.
 class MockSoundBuffer : public IDirectSoundBuffer {
@@ -25,28 +25,13 @@ public:
 };
 
 // DirectSoundCreate answers through this while one exists.
-class MockDirectSoundModule {
+class MockDirectSoundModule : public DirectSoundMaker {
 public:
-    MockDirectSoundModule()
-    {
-        Current() = this;
-        directSoundCreateHook = Forward;
-    }
-    ~MockDirectSoundModule()
-    {
-        directSoundCreateHook = nullptr;
-        Current() = nullptr;
-    }
+    MockDirectSoundModule() { UseDirectSoundMaker(this); }
+    ~MockDirectSoundModule() override { UseDirectSoundMaker(nullptr); }
     MOCK_METHOD(HRESULT, Create, (GUID * device, IDirectSound **directSound, IUnknown *outer));
-
-private:
-    static MockDirectSoundModule *&Current()
+    HRESULT MakeDirectSound(GUID *device, IDirectSound **directSound, IUnknown *outer) override
     {
-        static MockDirectSoundModule *current = nullptr;
-        return current;
-    }
-    static HRESULT Forward(GUID *device, IDirectSound **directSound, IUnknown *outer)
-    {
-        return Current()->Create(device, directSound, outer);
+        return Create(device, directSound, outer);
     }
 };

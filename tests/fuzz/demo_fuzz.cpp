@@ -23,20 +23,28 @@ static bool SameDemo(const Demo &a, const Demo &b)
     return true;
 }
 
-// "name:N: what", with a short message that shows no raw control byte.
+// "'name':N: what", with a short message that shows no raw control byte. The fuzzer's paths are
+// plain ASCII, so quoted they read as themselves.
 static bool NamesFileAndLine(const std::string &error, const std::string &name)
 {
-    if (error.compare(0, name.size() + 1, name + ":") != 0)
+    std::string quoted = "'" + name + "':";
+    if (error.compare(0, quoted.size(), quoted) != 0)
         return false;
-    size_t at = name.size() + 1;
+    size_t at = quoted.size();
     size_t digits = error.find_first_not_of("0123456789", at);
     if (digits == at || digits == std::string::npos || error.compare(digits, 2, ": ") != 0)
         return false;
-    for (unsigned char c : error)
-        if (c < 0x20 || c >= 0x7F)
+    for (size_t i = 0; i < error.size(); i++) {
+        unsigned char c = (unsigned char)error[i];
+        if (c < 0x20 || c == 0x7F)
             return false;
+        // Readable UTF-8 is kept; a C1 control (U+0080..U+009F, 0xC2 then 0x80..0x9F) is not.
+        unsigned char next = i + 1 < error.size() ? (unsigned char)error[i + 1] : 0;
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F)
+            return false;
+    }
     // 40 bytes quoted, each at most four characters escaped, and a sentence around them.
-    return error.size() < name.size() + 4 * 40 + 120;
+    return error.size() < quoted.size() + 4 * 40 + 120;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

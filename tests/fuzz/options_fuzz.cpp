@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "runner/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -26,8 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string out;
     switch (ParseOptions((int)words.size(), argv.data(), &options, &error, &out)) {
     case OPTIONS_BAD:
-        if (error.empty())
+        // One short line: whatever the words hold, no control byte and no page of them.
+        if (error.empty() || error.size() > 4 * QUOTE_LIMIT + 100)
             abort();
+        for (unsigned char c : error)
+            if (c < 0x20 || c == 0x7F)
+                abort();
         break;
     case OPTIONS_DONE:
         if (out.empty() || !error.empty())

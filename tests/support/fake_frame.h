@@ -18,22 +18,30 @@
 #include "shell/entry.h"
 #include "tests/support/test_window.h"
 
+// A tick count that goes up by one at every read: frames are held to their length without
+// real waiting.
+class CountingTicks : public TickSource {
+public:
+    DWORD ReadTicks() override { return reads++; }
+    DWORD reads = 0;
+};
+
 // While it lives, the game's display and input globals are its fakes: the back buffer's Lock
-// hands out pixels, the keyboard reports keys and the mouse motion; the host reads the ticks
-// from readTicks. The world is left as is. All is put back as it was found at the end.
+// hands out pixels, the keyboard reports keys and the mouse motion; the tick count is ticks.
+// The world is left as is. All is put back as it was found at the end.
 class FrameFakes {
 public:
     FrameFakes(const FrameFakes &) = delete;
     FrameFakes &operator=(const FrameFakes &) = delete;
 
 protected:
-    explicit FrameFakes(DWORD (*readTicks)(void))
+    FrameFakes()
     {
         using testing::_;
         mainWindow = TestWindow();
-        HostTable host;
-        host.readTicks = readTicks;
-        InstallHost(&host);
+        Host host;
+        host.kernel.ticks = &ticks;
+        InstallHost(host);
         backSurface = &back;
         primarySurface = &primary;
         windowedMode = 0;
@@ -59,7 +67,7 @@ protected:
     }
     ~FrameFakes()
     {
-        InstallHost(nullptr);
+        InstallHost(Host());
         mainWindow = nullptr;
         backSurface = primarySurface = nullptr;
         backgrounds[0] = explosionSheet = cursorSurface = nullptr;
@@ -68,6 +76,7 @@ protected:
         lockedBackPitch = 0;
     }
 
+    CountingTicks ticks;
     testing::NiceMock<MockSurface> back, primary, background, sheet, cursor;
     testing::NiceMock<MockInputDevice> keyboard, mouse;
     BYTE keys[256] = {};
@@ -75,17 +84,9 @@ protected:
     std::vector<Pixel16> pixels;
 };
 
-inline DWORD FakeFrameTick(void)
-{
-    static DWORD ticks = 0;
-    return ticks++;
-}
-
 // While it lives, GameFrame draws into its fakes and reads its mouse.
 class FakeFrame : private FrameFakes {
 public:
-    FakeFrame() : FrameFakes(FakeFrameTick) {}
-
     // One whole frame with the left button held or not and the mouse moved by dx, dy.
     int Run(bool held, int32_t dx, int32_t dy)
     {

@@ -5,31 +5,32 @@
 #include <gtest/gtest.h>
 
 #include "platform/host.h"
-#include "platform/seam.h"
 
 namespace {
 
-const uint16_t *shownPixels = nullptr;
-int shownWidth = 0;
-int shownHeight = 0;
-int shownPitch = 0;
-long framesPresented = 0;
+// Sees every present, as the program's own sinks do.
+class ShownFrames : public FrameSink {
+public:
+    void PictureShown(const ShownPicture &picture) override
+    {
+        last = picture;
+        framesPresented += picture.frame != 0;
+    }
 
-void NotePresent(const uint16_t *pixels, int width, int height, int pitch, bool counted)
-{
-    shownPixels = pixels;
-    shownWidth = width;
-    shownHeight = height;
-    shownPitch = pitch;
-    framesPresented += counted;
-}
+    ShownPicture last;
+    long framesPresented = 0;
+};
 
-// Before the first test: the host table's defaults, as the program installs its own.
+ShownFrames shownFrames;
+
+// Before the first test: the host's defaults, as the program installs its own, with the shown
+// frames kept.
 struct PlatformDefaults : ::testing::Environment {
     void SetUp() override
     {
-        InstallHost(nullptr);
-        presentHook = NotePresent;
+        Host host;
+        host.video.frameSinks.push_back(&shownFrames);
+        InstallHost(host);
     }
 };
 
@@ -40,13 +41,13 @@ struct PlatformDefaults : ::testing::Environment {
 
 const uint16_t *ShownFrame(int *width, int *height, int *pitch)
 {
-    *width = shownWidth;
-    *height = shownHeight;
-    *pitch = shownPitch;
-    return shownPixels;
+    *width = shownFrames.last.width;
+    *height = shownFrames.last.height;
+    *pitch = shownFrames.last.pitch;
+    return shownFrames.last.pixels;
 }
 
 long PresentCount(void)
 {
-    return framesPresented;
+    return shownFrames.framesPresented;
 }

@@ -1,5 +1,6 @@
 // browser_test.mjs -- the page in Debian's Chromium, headless, driven by puppeteer-core: play
-// grows trails, a replay named in the address ends on the native program's last frame, at pace
+// grows trails, a replay named in the address ends on the native program's last frame, at pace;
+// a long address is said quoted and bound
 //
 // node browser_test.mjs WEB_BUILD_DIR SOURCE_DIR NATIVE_ZAF NPM_DIR [CHROMIUM]
 import {createRequire} from 'node:module';
@@ -29,7 +30,8 @@ function Check(ok, what) {
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.png': 'image/png'};
 function Serve() {
-  const server = http.createServer((request, response) => {
+  // Room for an address of 60,000 characters, which node's default would refuse.
+  const server = http.createServer({maxHeaderSize: 256 * 1024}, (request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const name = decodeURIComponent(url.pathname);
     const file = name.startsWith('/demos/') ? path.join(sourceDir, 'tests', name)
@@ -176,6 +178,30 @@ async function ReplayFromTheAddress(browser, base) {
   await page.close();
 }
 
+// An address of 60,000 characters with a right-to-left override in it: the status names it
+// quoted, escaped and bound, and stays one line of the bar.
+async function ALongAddressStaysOnOneLine(browser, base) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1100, height: 900});
+  await page.goto(base + '/zaf.html');
+  const barHeight = await page.$eval('#bar', (bar) => bar.getBoundingClientRect().height);
+  const name = '/demos/\u202E' + 'x'.repeat(60000) + '.dem';
+  await page.goto(base + '/zaf.html?replay=' + encodeURIComponent(name));
+  await Until(page, () => window.zaf.status.startsWith('cannot fetch'), 30000).catch(() => {});
+  const shown = await page.evaluate(() => {
+    const status = document.getElementById('status');
+    return {text: window.zaf.status, shownText: status.textContent,
+            bar: document.getElementById('bar').getBoundingClientRect().height,
+            cut: status.scrollWidth > status.clientWidth};
+  });
+  console.log('       ' + shown.text.slice(0, 60) + '... (' + shown.text.length + ' characters)');
+  const quoted = "cannot fetch '/demos/\\xE2\\x80\\xAE" + 'x'.repeat(160 - 10) + "...'";
+  Check(shown.text.startsWith(quoted) && shown.shownText === shown.text,
+        'the address is said quoted, escaped and bound');
+  Check(shown.bar === barHeight && shown.cut, 'the status stays one line of the bar, cut short');
+  await page.close();
+}
+
 const server = await Serve();
 const base = 'http://127.0.0.1:' + server.address().port;
 const browser = await puppeteer.launch({
@@ -187,6 +213,7 @@ const browser = await puppeteer.launch({
 try {
   await PlayGrowsTrails(browser, base);
   await ReplayFromTheAddress(browser, base);
+  await ALongAddressStaysOnOneLine(browser, base);
 } catch (error) {
   Check(false, String(error.stack || error));
 } finally {

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "platform/host.h"
+#include "platform/video/video.h"
 
 bool EncodePng(const uint8_t *rgb, int width, int height, std::vector<uint8_t> *png,
                std::string *why)
