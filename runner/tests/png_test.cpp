@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -18,6 +20,40 @@
 
 #include "runner/screenshot.h"
 #include "runner/shots.h"
+
+namespace {
+
+// Memory running out, on cue: while armed, every allocation of at least this many bytes fails,
+// on whichever thread asks; which thread it was is noted.
+std::atomic<size_t> failFrom{SIZE_MAX};
+enum FailedOn { NOWHERE, TEST_THREAD, OTHER_THREAD };
+std::atomic<int> failedOn{NOWHERE};
+thread_local bool onTestThread = false;
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (size >= failFrom.load()) {
+        failedOn = onTestThread ? TEST_THREAD : OTHER_THREAD;
+        throw std::bad_alloc();
+    }
+    if (void *p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+// Not inlined where the memory was had from new, where the compiler would take free for a
+// mismatch.
+__attribute__((noinline)) void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+__attribute__((noinline)) void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -261,6 +297,64 @@ TEST_F(ShotFolderTest, AReadOnlyFileIsNotReplaced)
         EXPECT_EQ("the picture before", ReadAll(path)) << name;
     }
 }
+
+struct MemoryCase {
+    const char *name;
+    const char *extension;
+    FailedOn where;
+};
+
+void PrintTo(const MemoryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OutOfMemoryTest : public ShotFolderTest, public testing::WithParamInterface<MemoryCase> {
+protected:
+    void TearDown() override
+    {
+        failFrom = SIZE_MAX;
+        failedOn = NOWHERE;
+        onTestThread = false;
+        ShotFolderTest::TearDown();
+    }
+};
+
+// Memory running out while a picture is encoded, PNG or BMP, costs that picture only: it is
+// said by name, nothing of it is left, the run is told it was not saved, and the next one is
+// saved. On the saving thread (the frame's copy fits, its encoding does not) or on the frame's
+// own (not even the copy fits, so the frame saves it itself).
+TEST_P(OutOfMemoryTest, CostsThatPictureOnlyAndIsSaidByName)
+{
+    const size_t PIXELS = 64 * 64;
+    std::vector<uint16_t> pixels = Noise();
+    std::string lost = folder + "/lost." + GetParam().extension;
+    std::string next = folder + "/next." + GetParam().extension;
+    Screenshots shots({{1, lost}, {2, next}});
+    testing::internal::CaptureStderr();
+    onTestThread = true;
+    // The copy is two bytes a pixel, either encoding at least three.
+    failFrom = GetParam().where == OTHER_THREAD ? PIXELS * 2 + 1 : PIXELS;
+    shots.PictureShown(Frame(1, pixels));
+    // Memory comes back once it has run out, on whichever thread was saving.
+    for (int i = 0; i < 5000 && failedOn == NOWHERE; i++)
+        usleep(1000);
+    failFrom = SIZE_MAX;
+    shots.PictureShown(Frame(2, pixels));
+    EXPECT_FALSE(shots.AllSaved());
+    EXPECT_EQ("zaf: cannot save '" + lost + "': out of memory\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(GetParam().where, failedOn.load()) << "where memory ran out";
+    EXPECT_EQ(std::vector<std::string>{"next." + std::string(GetParam().extension)},
+              Names(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OutOfMemoryTest, testing::Values(
+    MemoryCase{"PngOnTheSavingThread", "png", OTHER_THREAD},
+    MemoryCase{"BmpOnTheSavingThread", "bmp", OTHER_THREAD},
+    MemoryCase{"PngOnTheFramesThread", "png", TEST_THREAD},
+    MemoryCase{"BmpOnTheFramesThread", "bmp", TEST_THREAD}),
+    [](const testing::TestParamInfo<MemoryCase> &info) { return std::string(info.param.name); });
 
 // Presses come faster than frames when play is slow: each is a picture of its own, and the
 // numbered pictures of the same frame are saved as well.

@@ -280,9 +280,10 @@ TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
         }
         EXPECT_EQ(1, status) << shot << " is missing; stderr:\n" << said;
         std::string named = "'" + shot + "'";
-        EXPECT_TRUE(said.find("zaf: cannot save " + named + ": ") != std::string::npos ||
+        EXPECT_TRUE(said.find("zaf: cannot save " + named + ": out of memory\n") !=
+                        std::string::npos ||
                     said.find("zaf: no screenshot " + named) != std::string::npos)
-            << "a picture not saved is named; stderr:\n" << said;
+            << "a picture not saved is named, and why; stderr:\n" << said;
     }
 }
 
