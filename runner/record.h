@@ -25,8 +25,9 @@ public:
                std::string *error);
     // Finishes the demo: synced and renamed over path, whose permissions it keeps. A run that
     // recorded no frame removes its part file and leaves path alone. A part file that is no
-    // longer the one this run wrote (removed, or another put in its place) is left as it is. False with the reason when
-    // the demo could not be written. Nothing to do once stopped, or never started.
+    // longer the one this run wrote (removed, or another put in its place) is left as it is.
+    // False with the reason when the demo could not be written. Nothing to do once stopped, or
+    // never started.
     bool Stop(std::string *error);
 
     // The clock beneath the recording, noting the first tick read.

@@ -723,9 +723,9 @@ TEST_P(ReplacedPartTest, IsLeftAsItIsAndTheFileAsItWas)
         EXPECT_EQ("", said);
     } else {
         EXPECT_EQ(1, status);
-        EXPECT_EQ("zaf: '" + folder + "/out.dem' is left as it was; the frames written are lost: '" +
-                      folder + "/out.dem.part' was replaced during the run by another file, which "
-                      "is left as it is\n",
+        EXPECT_EQ("zaf: '" + folder + "/out.dem' is left as it was; the frames written are " +
+                      "lost: '" + folder + "/out.dem.part' was replaced during the run by " +
+                      "another file, which is left as it is\n",
                   said);
     }
 }

@@ -397,8 +397,9 @@ TEST_P(StartUpSignalTest, EndsTheRunCleanlyOrLeavesNothing)
     std::ofstream(replay) << LongDemoText(6000);
     const int AT_LAUNCH = -1;
     for (int delay : {AT_LAUNCH, 0, 1, 2, 5, 10, 20, 40, 80, 160, 320}) {
-        std::string moment = delay == AT_LAUNCH ? std::string("at launch")
-                                                : std::to_string(delay) + " ms after its first step";
+        std::string moment = delay == AT_LAUNCH
+                                 ? std::string("at launch")
+                                 : std::to_string(delay) + " ms after its first step";
         std::string out = folder + "/out" + std::to_string(delay + 1) + ".dem";
         std::string part = out + ".part";
         std::string err = folder + "/err.txt";
