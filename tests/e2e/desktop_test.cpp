@@ -167,6 +167,14 @@ protected:
                text.substr(y + 1, text.find('\n', y + 1) - y - 1);
     }
 
+    // Presses F11 in the game's window, looked for again first: SDL may have made it anew since.
+    void PressF11(Game &game)
+    {
+        WaitForWindow(game);
+        Run("xdotool windowfocus --sync " + windowId + " key F11");
+        SleepMs(800);
+    }
+
     Geometry WindowGeometry(const std::string &id)
     {
         Geometry g;
@@ -418,11 +426,10 @@ TEST_P(OffScreenTest, AKeptWindowComesBackOnTheScreen)
     Game game(&server, {});
     ASSERT_GT(WaitForWindow(game).width, 0) << game.Stderr();
     SleepMs(500);
-    if (c.cover) {
-        Run("xdotool windowfocus --sync " + windowId + " key F11");
-        SleepMs(800);
-    }
-    Geometry shown = WindowGeometry(windowId);
+    if (c.cover)
+        PressF11(game);
+    // Looked for again: SDL may have made the window anew.
+    Geometry shown = WaitForWindow(game);
     EXPECT_EQ(c.window, shown) << "shown at " << shown;
     EXPECT_EQ("", game.Stderr());
 }
@@ -476,11 +483,9 @@ TEST_P(ComeBackTest, F11PutsTheWindowExactlyWhereItWasLeft)
     Game again(&server, c.options);
     ASSERT_GT(WaitForWindow(again).width, 0) << again.Stderr();
     SleepMs(500);
-    for (int i = 0; i < c.presses; i++) {
-        Run("xdotool windowfocus --sync " + windowId + " key F11");
-        SleepMs(800);
-    }
-    Geometry back = WindowGeometry(windowId);
+    for (int i = 0; i < c.presses; i++)
+        PressF11(again);
+    Geometry back = WaitForWindow(again);
     EXPECT_EQ(left, back) << "left at " << left << ", back at " << back;
     EXPECT_EQ(back.x - 1, FrameGeometry(windowId).x) << "framed again, in evilwm's border";
     again.Signal(SIGTERM);
