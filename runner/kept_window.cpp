@@ -54,6 +54,10 @@ void KeptWindow::Keep()
         return;
     toWrite_ = false;
     std::string why;
-    if (!WriteSettings(path_, settings_, &why))
+    SettingsWrite wrote = WriteSettings(path_, settings_, &why);
+    if (wrote == SETTINGS_READ_ONLY)
+        std::fprintf(stderr, "zaf: note: %s is read-only; the settings are not kept\n",
+                     why.c_str());
+    else if (wrote == SETTINGS_NOT_WRITTEN)
         std::fprintf(stderr, "zaf: warning: the settings are not kept: %s\n", why.c_str());
 }

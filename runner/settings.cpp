@@ -1,8 +1,7 @@
-// settings.cpp -- the settings file: INI text read through libinih, replaced whole when written
+// settings.cpp -- the settings file: read for zaf's values, and edited in place when written
 #include "runner/settings.h"
 
 #include <fcntl.h>
-#include <ini.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,15 +12,22 @@
 
 #include "platform/host.h"
 #include "runner/file_keeper.h"
+#include "runner/settings_text.h"
 
 namespace {
 
 // A settings file is a few lines; anything much larger is not one.
 const size_t MAX_SETTINGS_BYTES = 64 * 1024;
-// A window smaller than the platform's least, or larger than any display, is a damaged value.
+// A window smaller than the platform's least, or larger than any display, is a damaged value;
+// a place is a 16-bit coordinate, as X's are.
 const long LEAST_SIDE = 160;
 const long MOST_SIDE = 32767;
+const long LEAST_PLACE = -32768;
 const long MOST_PLACE = 32767;
+
+// What a new file starts with.
+const char FIRST_LINE[] = "# zaf.conf -- zaf's settings, written when the game ends; options "
+                          "given on the command line win\n";
 
 // The settings being read, and the first thing wrong with them.
 struct Reading {
@@ -32,51 +38,88 @@ struct Reading {
 };
 
 // A whole decimal number, a minus sign allowed, within [low, high]; nothing else.
-bool ParseRangedNumber(const char *text, long low, long high, int *value)
+bool ParseRangedNumber(const std::string &text, long low, long high, int *value)
 {
-    const char *digits = text[0] == '-' ? text + 1 : text;
-    if (!*digits || std::strspn(digits, "0123456789") != std::strlen(digits))
+    size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos)
         return false;
     errno = 0;
-    long n = std::strtol(text, nullptr, 10);
+    long n = std::strtol(text.c_str(), nullptr, 10);
     if (errno == ERANGE || n < low || n > high)
         return false;
     *value = (int)n;
     return true;
 }
 
-// libinih calls this for each name = value; 0 marks the line as wrong.
-int TakeSetting(void *user, const char *section, const char *name, const char *value)
+std::string Range(long low, long high)
 {
-    Reading *reading = static_cast<Reading *>(user);
+    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
+// Takes one value the file sets, if it is one of zaf's; false, with what it must be in
+// *wanted, when it is one of them and out of its range.
+bool TakeSetting(const SettingsText::Setting &setting, Reading *reading, std::string *wanted)
+{
     Settings &s = reading->settings;
-    std::string key = std::string(section) + "." + name;
-    bool good = true;
-    std::string wanted;
+    std::string key = setting.section + "." + setting.name;
+    const std::string &value = setting.value;
     if (key == "window.mode") {
-        good = !std::strcmp(value, "window") || !std::strcmp(value, "fullscreen");
-        s.windowed = !std::strcmp(value, "window");
-        wanted = "'window' or 'fullscreen'";
-    } else if (key == "window.width" || key == "window.height") {
-        good = ParseRangedNumber(value, LEAST_SIDE, MOST_SIDE,
-                          key == "window.width" ? &s.width : &s.height);
-        wanted = "a whole number from " + std::to_string(LEAST_SIDE) + " to " +
-                 std::to_string(MOST_SIDE);
-    } else if (key == "window.x" || key == "window.y") {
-        bool isX = key == "window.x";
-        good = ParseRangedNumber(value, -MOST_PLACE, MOST_PLACE, isX ? &s.x : &s.y);
-        (isX ? reading->placedX : reading->placedY) = good;
-        wanted = "a whole number from " + std::to_string(-MOST_PLACE) + " to " +
-                 std::to_string(MOST_PLACE);
-    } else if (key == "picture.scaling") {
-        good = !std::strcmp(value, "sharp") || !std::strcmp(value, "integer");
-        s.integer = !std::strcmp(value, "integer");
-        wanted = "'sharp' or 'integer'";
+        *wanted = "'window' or 'fullscreen'";
+        s.windowed = value == "window";
+        return value == "window" || value == "fullscreen";
     }
-    // Anything else may be a later program's: it is left alone.
-    if (!good && reading->problem.empty())
-        reading->problem = "'" + std::string(name) + "' in [" + section + "] must be " + wanted;
-    return good ? 1 : 0;
+    if (key == "window.width" || key == "window.height") {
+        *wanted = Range(LEAST_SIDE, MOST_SIDE);
+        return ParseRangedNumber(value, LEAST_SIDE, MOST_SIDE,
+                                 key == "window.width" ? &s.width : &s.height);
+    }
+    if (key == "window.x" || key == "window.y") {
+        bool isX = key == "window.x";
+        *wanted = Range(LEAST_PLACE, MOST_PLACE);
+        bool good = ParseRangedNumber(value, LEAST_PLACE, MOST_PLACE, isX ? &s.x : &s.y);
+        (isX ? reading->placedX : reading->placedY) = good;
+        return good;
+    }
+    if (key == "picture.scaling") {
+        *wanted = "'sharp' or 'integer'";
+        s.integer = value == "integer";
+        return value == "sharp" || value == "integer";
+    }
+    // Anything else may be a later program's, or the player's own: it is left alone.
+    return true;
+}
+
+long Clamp(long value, long low, long high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// The settings as the file can hold them: a window dragged past the edge of X's coordinates, or
+// grown past them, is written at the edge, so that what is written always reads back.
+Settings InRange(const Settings &told)
+{
+    Settings s = told;
+    s.width = (int)Clamp(s.width, LEAST_SIDE, MOST_SIDE);
+    s.height = (int)Clamp(s.height, LEAST_SIDE, MOST_SIDE);
+    s.x = (int)Clamp(s.x, LEAST_PLACE, MOST_PLACE);
+    s.y = (int)Clamp(s.y, LEAST_PLACE, MOST_PLACE);
+    return s;
+}
+
+// Puts zaf's values into the text, leaving every other line as it is.
+void PutSettings(const Settings &settings, SettingsText *text)
+{
+    text->Set("window", "mode", settings.windowed ? "window" : "fullscreen");
+    text->Set("window", "width", std::to_string(settings.width));
+    text->Set("window", "height", std::to_string(settings.height));
+    if (settings.placed) {
+        text->Set("window", "x", std::to_string(settings.x));
+        text->Set("window", "y", std::to_string(settings.y));
+    } else {
+        text->Remove("window", "x");
+        text->Remove("window", "y");
+    }
+    text->Set("picture", "scaling", settings.integer ? "integer" : "sharp");
 }
 
 // All of a regular file of at most MAX_SETTINGS_BYTES, without blocking on anything else.
@@ -127,6 +170,49 @@ bool MakeFolder(const std::string &folder, mode_t mode)
     return mkdir(folder.c_str(), mode) == 0 || errno == EEXIST;
 }
 
+std::string FolderOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a link names, so that a link to a dotfile kept elsewhere stays a link; path itself
+// when it is no link.
+std::string LinkedFile(const std::string &path)
+{
+    struct stat about = {};
+    if (lstat(path.c_str(), &about) != 0 || !S_ISLNK(about.st_mode))
+        return path;
+    std::string target = path;
+    char *resolved = realpath(path.c_str(), nullptr);
+    char named[PATH_MAX] = "";
+    ssize_t size = 0;
+    if (resolved) {
+        target = resolved;
+    } else if ((size = readlink(path.c_str(), named, sizeof named - 1)) > 0) {
+        // A link to a file not made yet.
+        named[size] = '\0';
+        target = named[0] == '/' ? std::string(named) : FolderOf(path) + "/" + named;
+    }
+    free(resolved);
+    return target;
+}
+
+// Whether the player has made the file, or the folder, read-only: no write permission for
+// anyone (which root is held to as well: the player's chmod says so), or none for this user, or
+// a read-only mount. What is not there, or not of its kind, is for the write to find.
+bool IsReadOnly(const std::string &path, bool folder)
+{
+    struct stat about = {};
+    if (stat(path.c_str(), &about) != 0 || (folder ? !S_ISDIR(about.st_mode)
+                                                   : !S_ISREG(about.st_mode)))
+        return false;
+    if ((about.st_mode & 0222) == 0)
+        return true;
+    return access(path.c_str(), folder ? W_OK | X_OK : W_OK) != 0 &&
+           (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
 } // namespace
 
 std::string SettingsPath(void)
@@ -157,11 +243,24 @@ SettingsRead ReadSettings(const std::string &path, Settings *settings, std::stri
         *why = QuoteText(path) + ": not text";
         return SETTINGS_DAMAGED;
     }
+    SettingsText lines(text);
     Reading reading;
-    int line = ini_parse_string(text.c_str(), TakeSetting, &reading);
-    if (line != 0) {
-        *why = QuoteText(path) + ":" + std::to_string(line) + ": " +
-               (reading.problem.empty() ? std::string("not a setting line") : reading.problem);
+    int badLine = 0;
+    for (const SettingsText::Setting &setting : lines.Settings()) {
+        std::string wanted;
+        if (!TakeSetting(setting, &reading, &wanted) && badLine == 0) {
+            badLine = setting.line;
+            reading.problem = "'" + setting.name + "' in [" + setting.section + "] must be " +
+                              wanted;
+        }
+    }
+    int strange = lines.FirstStrangeLine();
+    if (strange != 0 && (badLine == 0 || strange < badLine)) {
+        badLine = strange;
+        reading.problem = "not a setting line";
+    }
+    if (badLine != 0) {
+        *why = QuoteText(path) + ":" + std::to_string(badLine) + ": " + reading.problem;
         return SETTINGS_DAMAGED;
     }
     // A place is both numbers or neither.
@@ -174,51 +273,60 @@ SettingsRead ReadSettings(const std::string &path, Settings *settings, std::stri
     return SETTINGS_READ;
 }
 
-bool WriteSettings(const std::string &path, const Settings &settings, std::string *why)
+SettingsWrite WriteSettings(const std::string &path, const Settings &settings, std::string *why)
 {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    size_t parentSlash = folder.rfind('/');
-    if (parentSlash != std::string::npos && parentSlash > 0)
-        MakeFolder(folder.substr(0, parentSlash), 0700);
-    if (!MakeFolder(folder, 0755)) {
-        *why = "cannot make " + QuoteText(folder) + ": " + std::strerror(errno);
-        return false;
+    std::string target = LinkedFile(path);
+    // The file as it is now: the player may have edited it while the game ran.
+    std::string before;
+    int error = 0;
+    bool existed = ReadSmallFile(target, &before, why, &error);
+    // A folder on the way that is a file is said as the folder that cannot be made.
+    if (!existed && error != ENOENT && error != ENOTDIR) {
+        *why = QuoteText(target) + ": " + *why + "; it is left as it is";
+        return SETTINGS_NOT_WRITTEN;
     }
-    std::string text = "# zaf.conf -- zaf's settings, written when the game ends; options given "
-                       "on the command line win\n[window]\n";
-    text += std::string("mode = ") + (settings.windowed ? "window" : "fullscreen") + "\n";
-    text += "width = " + std::to_string(settings.width) + "\n";
-    text += "height = " + std::to_string(settings.height) + "\n";
-    if (settings.placed) {
-        text += "x = " + std::to_string(settings.x) + "\n";
-        text += "y = " + std::to_string(settings.y) + "\n";
+    if (!existed)
+        before = FIRST_LINE;
+    SettingsText text(before);
+    int strange = text.FirstStrangeLine();
+    if (before.find('\0') != std::string::npos || strange != 0) {
+        *why = QuoteText(target) + (strange != 0 ? ":" + std::to_string(strange) + ": not a "
+                                                   "setting line" : std::string(": not text")) +
+               "; it is left as it is";
+        return SETTINGS_NOT_WRITTEN;
     }
-    text += std::string("\n[picture]\nscaling = ") + (settings.integer ? "integer" : "sharp") +
-            "\n";
+    PutSettings(InRange(settings), &text);
+    std::string after = text.Text();
+    if (existed && after == before)
+        return SETTINGS_WRITTEN;
 
-    // A link (a dotfile kept elsewhere) stays a link: the file it names is the one replaced.
-    std::string target = path;
+    // A file, or a folder, the player made read-only is the player's word that it stays so.
+    std::string folder = FolderOf(target);
+    if (existed && IsReadOnly(target, false)) {
+        *why = QuoteText(target);
+        return SETTINGS_READ_ONLY;
+    }
+    std::string parent = FolderOf(folder);
     struct stat about = {};
-    if (lstat(path.c_str(), &about) == 0 && S_ISLNK(about.st_mode)) {
-        char *resolved = realpath(path.c_str(), nullptr);
-        char named[PATH_MAX] = "";
-        ssize_t size = 0;
-        if (resolved) {
-            target = resolved;
-        } else if ((size = readlink(path.c_str(), named, sizeof named - 1)) > 0) {
-            // A link to a file not made yet.
-            named[size] = '\0';
-            target = named[0] == '/' ? std::string(named) : folder + "/" + named;
-        }
-        free(resolved);
+    bool folderThere = stat(folder.c_str(), &about) == 0;
+    const std::string &holder = folderThere ? folder : parent;
+    if (IsReadOnly(holder, true)) {
+        *why = QuoteText(holder);
+        return SETTINGS_READ_ONLY;
+    }
+    // The folders of the settings' own place are made; those a link names are the player's.
+    if (!folderThere && target == path && parent != folder && parent != "/")
+        MakeFolder(parent, 0700);
+    if (!folderThere && target == path && !MakeFolder(folder, 0755)) {
+        *why = "cannot make " + QuoteText(folder) + ": " + std::strerror(errno);
+        return SETTINGS_NOT_WRITTEN;
     }
     // Written beside the file and renamed over it: a reader sees the old file or the new one,
     // never half of either, and a full disk leaves the old one. A new file is readable by all,
     // as dotfiles are, unless the umask says otherwise; a replaced one keeps its permissions.
-    if (!WriteFileAside(target, text.data(), text.size(), Placing::REPLACING, 0644)) {
+    if (!WriteFileAside(target, after.data(), after.size(), Placing::REPLACING, 0644)) {
         *why = "cannot write " + QuoteText(target) + ": " + std::strerror(errno);
-        return false;
+        return SETTINGS_NOT_WRITTEN;
     }
-    return true;
+    return SETTINGS_WRITTEN;
 }

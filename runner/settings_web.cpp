@@ -14,8 +14,8 @@ SettingsRead ReadSettings(const std::string &, Settings *settings, std::string *
     return SETTINGS_ABSENT;
 }
 
-bool WriteSettings(const std::string &, const Settings &, std::string *why)
+SettingsWrite WriteSettings(const std::string &, const Settings &, std::string *why)
 {
     *why = "a page keeps no settings file";
-    return false;
+    return SETTINGS_NOT_WRITTEN;
 }

@@ -1,7 +1,7 @@
 # packages.sh -- makes sure the Debian packages a build needs are installed (play.sh, test.sh)
 
 PLAY_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev"
-PLAY_PACKAGES="$PLAY_PACKAGES libpng-dev fonts-liberation libinih-dev"
+PLAY_PACKAGES="$PLAY_PACKAGES libpng-dev fonts-liberation"
 TEST_PACKAGES="$PLAY_PACKAGES googletest libgtest-dev libgmock-dev xvfb xauth xdotool evilwm"
 TEST_PACKAGES="$TEST_PACKAGES x11-apps x11-utils imagemagick clang libclang-rt-14-dev"
 TEST_PACKAGES="$TEST_PACKAGES libbenchmark-dev weston"

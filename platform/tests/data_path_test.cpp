@@ -139,6 +139,27 @@ TEST_F(DataPathTest, UnsetXdgFoldersMeanTheirDefaultsAndAbsoluteNamesAreNotLooke
               said);
 }
 
+// The XDG base directories must be absolute: a relative XDG_DATA_HOME is not a data home, even
+// where it names a folder that has the file, and the default takes its place.
+TEST_F(DataPathTest, ARelativeXdgDataHomeIsIgnored)
+{
+    ASSERT_EQ(0, system(("mkdir -p " + root + "/home/zaf/image && touch " + root +
+                         "/home/zaf/image/x.bmp").c_str()));
+    unsetenv("ZAF_DATA_DIR");
+    unsetenv("XDG_DATA_DIRS");
+    setenv("XDG_DATA_HOME", "../home", 1); // from the working directory, root/cwd
+    setenv("HOME", root.c_str(), 1);
+    Install(root + "/built");
+    OFSTRUCT info = {};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HFILE_ERROR, OpenFile("image/x.bmp", &info, OF_READ));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, '" + root +
+                  "/.local/share/zaf', '/usr/local/share/zaf', '/usr/share/zaf', '" + root +
+                  "/built'\n",
+              said);
+}
+
 // A place from the environment reaches the terminal escaped and cut short, on one line, with
 // the reason it could not be looked in when that is not simply a missing file.
 TEST_F(DataPathTest, PlacesFromTheEnvironmentAreQuotedEscapedAndCutWithTheirReason)

@@ -107,8 +107,12 @@ void CloseVideo(void);
 // True when SDL runs a driver that shows nothing (dummy or offscreen).
 bool IsInvisibleVideo(void);
 
-// Makes the program's one window; null when it cannot be made or one already exists. A window
-// that is to cover the desktop at once starts without a frame.
+// Makes the program's one window; null when it cannot be made or one already exists. As a
+// window it takes the size and place the window keeper has (fitted to the displays, see
+// FitWindowPlace), or the size given, centred. One that is to cover the desktop at once covers
+// it before it is shown: through the window manager, from that place, where there is one that
+// does (see ManagerCoversDesktop); otherwise it starts without a frame at the place and size
+// given, and is sized to the desktop by hand.
 SDL_Window *MakeVideoWindow(const char *title, int x, int y, int width, int height, bool shown);
 // The program's window, or null before it is made and after CloseVideo.
 SDL_Window *VideoWindow(void);
@@ -155,6 +159,24 @@ unsigned long WindowPictureChanges(void);
 void NoteWindowPictureChange(void);
 
 // Within video/ only.
+// A display's part that windows may take (its usable bounds), in the desktop's coordinates.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+// Where a window of place's size (and place, when it has one) goes among the displays' areas,
+// the first display's first: larger than the area of its display (the one it shows most on,
+// else the nearest; the first for a window to be centred), it is reduced to fit, never below
+// smallest; placed where it shows on no display, or too little of it to take hold of, or
+// reduced, it is moved wholly onto that display, as near as it can be to where it was.
+WindowPlace FitWindowPlace(const WindowPlace &place, const std::vector<ScreenArea> &areas,
+                           int smallest);
+// Whether the desktop has a window manager that covers it with a window when asked (X's EWMH
+// full screen): it then gives the window back its own place and frame when asked to stop, as
+// the program could not do exactly. False without one, and where the desktop is not X's.
+bool ManagerCoversDesktop(SDL_Window *window);
 // Destroys the window; CloseVideo's first step.
 void DestroyVideoWindow(void);
 // Gives window the program's icon, when the data folders have one.

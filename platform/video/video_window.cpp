@@ -1,6 +1,8 @@
 // video_window.cpp -- the program's one SDL window: made, placed, covering the desktop or framed
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/video/video.h"
 
 namespace {
@@ -13,6 +15,9 @@ bool placeKnown = false;
 bool beenAWindow = false;
 // Hidden at the program's end: the desktop's keys no longer move it.
 bool retired = false;
+// The desktop's window manager covers the desktop with the window and gives it back its place
+// (see ManagerCoversDesktop); otherwise the program does both by hand.
+bool managerCovers = false;
 // The window's own size, as the program made it.
 int madeWidth = 0;
 int madeHeight = 0;
@@ -81,43 +86,74 @@ WindowPlace KeptPlace()
     return keeper != nullptr ? keeper->KeptPlace() : WindowPlace();
 }
 
+// The displays' usable areas, the first display's first.
+std::vector<ScreenArea> DisplayAreas()
+{
+    std::vector<ScreenArea> areas;
+    int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; i++) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+            areas.push_back(ScreenArea{bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    return areas;
+}
+
 } // namespace
 
 SDL_Window *MakeVideoWindow(const char *title, int x, int y, int width, int height, bool shown)
 {
     if (window != nullptr)
         return nullptr;
-    // A window the desktop's manager can frame, move and resize; one that is to cover the
-    // desktop at once starts without a frame, so that none shows before it does.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     bool windowed = PlaysInWindow();
-    // As a window it takes the size and place it was left at last time, when they are known.
+    // As a window it takes the size and place it was left at last time, when they are known,
+    // on a display that is there now.
     const WindowPlace kept = KeptPlace();
     bool sized = kept.width >= SMALLEST_SIDE && kept.height >= SMALLEST_SIDE;
-    madeWidth = sized ? kept.width : width;
-    madeHeight = sized ? kept.height : height;
-    placeBeforeCover = SDL_Rect{kept.x, kept.y, madeWidth, madeHeight};
-    frameBeforeCover = SDL_Point{kept.x, kept.y};
-    placeKnown = sized && kept.placed;
-    if (!windowed) {
-        flags |= SDL_WINDOW_BORDERLESS;
-    } else {
-        x = placeKnown ? kept.x : SDL_WINDOWPOS_CENTERED;
-        y = placeKnown ? kept.y : SDL_WINDOWPOS_CENTERED;
-        width = madeWidth;
-        height = madeHeight;
+    WindowPlace place;
+    place.width = sized ? kept.width : width;
+    place.height = sized ? kept.height : height;
+    place.placed = sized && kept.placed;
+    place.x = kept.x;
+    place.y = kept.y;
+    place = FitWindowPlace(place, DisplayAreas(), SMALLEST_SIDE);
+    madeWidth = place.width;
+    madeHeight = place.height;
+    placeBeforeCover = SDL_Rect{place.x, place.y, madeWidth, madeHeight};
+    frameBeforeCover = SDL_Point{place.x, place.y};
+    placeKnown = place.placed;
+    // A window the desktop's manager can frame, move and resize. Made hidden, so that one that
+    // is to cover the desktop can be made to before it shows.
+    window = SDL_CreateWindow(title, placeKnown ? place.x : (int)SDL_WINDOWPOS_CENTERED,
+                              placeKnown ? place.y : (int)SDL_WINDOWPOS_CENTERED, madeWidth,
+                              madeHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    managerCovers = window != nullptr && ManagerCoversDesktop(window);
+    if (window != nullptr && !windowed && !managerCovers) {
+        // Without a manager to cover the desktop, the program does it by hand: the window is
+        // made again where and as large as the program asks, without a frame, so that none
+        // shows before it covers the desktop (and SDL, which makes a window anew where it was
+        // made when its renderer wants another kind, makes it there).
+        SDL_DestroyWindow(window);
+        window = SDL_CreateWindow(title, x, y, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                                      SDL_WINDOW_BORDERLESS);
     }
-    window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (window == nullptr)
         return nullptr;
     SDL_SetWindowMinimumSize(window, SMALLEST_SIDE, SMALLEST_SIDE);
     SDL_GetWindowPosition(window, &madeAt.x, &madeAt.y);
+    // Asked before it is shown, a manager covers the desktop with the window from the start,
+    // and keeps its place and size as a window for when F11 brings it back.
+    if (!windowed && managerCovers)
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     leftTold = false;
     beenAWindow = windowed;
     retired = false;
     // Nobody sees the icon of a window that is never shown.
     if (!IsInvisibleVideo())
         SetProgramIcon(window);
+    if (shown)
+        SDL_ShowWindow(window);
     return window;
 }
 
@@ -194,8 +230,17 @@ bool CoverDesktop(bool cover)
         frameBeforeCover = FramePlace(window);
         placeKnown = true;
     }
-    // The window is also sized by hand, and without its frame: without a window manager the
-    // full-screen request alone leaves it as it was.
+    // A manager that covers the desktop gives the window back its place, its size and its
+    // frame itself, exactly: placed by hand, a framed window may come back a frame's border
+    // off, as managers differ in what a requested place means.
+    if (managerCovers) {
+        if (SDL_SetWindowFullscreen(window, cover ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            return false;
+        beenAWindow |= !cover;
+        return true;
+    }
+    // Without one the window is also sized by hand, and without its frame: the full-screen
+    // request alone leaves it as it was.
     SDL_DisplayMode desktop;
     int display = SDL_GetWindowDisplayIndex(window);
     if (cover && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -111,6 +113,66 @@ protected:
         }
         ADD_FAILURE() << "the game never showed its cursor; stderr: " << game.Stderr();
         return Geometry();
+    }
+
+    // The window manager's frame around the window id: its outer corner, and its inside's size.
+    Geometry FrameGeometry(const std::string &id)
+    {
+        std::string parent = CommandOutput(
+            server, "xwininfo -tree -id " + id +
+                        " | sed -n 's/.*Parent window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
+        Geometry g;
+        std::istringstream info(CommandOutput(server, "xwininfo -id " + parent));
+        for (std::string line; std::getline(info, line);) {
+            size_t colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            int value = std::atoi(line.c_str() + colon + 1);
+            if (line.find("Absolute upper-left X") != std::string::npos)
+                g.x = value;
+            else if (line.find("Absolute upper-left Y") != std::string::npos)
+                g.y = value;
+            else if (line.find("  Width") == 0)
+                g.width = value;
+            else if (line.find("  Height") == 0)
+                g.height = value;
+        }
+        return g;
+    }
+
+    // Writes the settings file the next game reads, and keeps it between runs.
+    void PutSettings(const std::string &text)
+    {
+        KeepSettingsBetweenRuns(true);
+        std::system(("mkdir -p " + ConfigHome() + "/zaf").c_str());
+        std::ofstream(ConfigHome() + "/zaf/zaf.conf") << text;
+    }
+
+    std::string SettingsText()
+    {
+        std::ifstream file(ConfigHome() + "/zaf/zaf.conf");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // The window's place as the settings file keeps it: "x = X, y = Y".
+    std::string KeptPlace()
+    {
+        std::string text = SettingsText();
+        size_t x = text.find("\nx = "), y = text.find("\ny = ");
+        if (x == std::string::npos || y == std::string::npos)
+            return "none";
+        return text.substr(x + 1, text.find('\n', x + 1) - x - 1) + ", " +
+               text.substr(y + 1, text.find('\n', y + 1) - y - 1);
+    }
+
+    // Presses F11 in the game's window, looked for again first: SDL may have made it anew since.
+    void PressF11(Game &game)
+    {
+        WaitForWindow(game);
+        Run("xdotool windowfocus --sync " + windowId + " key F11");
+        SleepMs(800);
     }
 
     Geometry WindowGeometry(const std::string &id)
@@ -338,6 +400,104 @@ INSTANTIATE_TEST_SUITE_P(Endings, SettingsKeptTest, testing::Values(
     Ending{"EscapeAfterF11", "key Escape", 0, true},
     Ending{"LeftAltAfterF11", "keydown Alt_L sleep 0.1 keyup Alt_L", 0, true}),
     [](const testing::TestParamInfo<Ending> &info) { return std::string(info.param.name); });
+
+// A kept place that is on no display, or a kept size larger than the screen, comes back on the
+// screen: moved to the nearest place where the window shows whole, reduced to the screen's size.
+struct OffScreenCase {
+    const char *name;
+    const char *settings; // the [window] section
+    bool cover;           // the game starts covering the desktop; F11 brings the window
+    // Where the window shows: the place kept is its frame's, and evilwm's frame is a border of
+    // one pixel; a window as large as the screen evilwm puts with that border off the screen.
+    Geometry window;
+};
+
+void PrintTo(const OffScreenCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OffScreenTest : public DesktopTest, public testing::WithParamInterface<OffScreenCase> {};
+
+TEST_P(OffScreenTest, AKeptWindowComesBackOnTheScreen)
+{
+    const OffScreenCase &c = GetParam();
+    PutSettings(std::string("[window]\n") + c.settings);
+    Game game(&server, {});
+    ASSERT_GT(WaitForWindow(game).width, 0) << game.Stderr();
+    SleepMs(500);
+    if (c.cover)
+        PressF11(game);
+    // Looked for again: SDL may have made the window anew.
+    Geometry shown = WaitForWindow(game);
+    EXPECT_EQ(c.window, shown) << "shown at " << shown;
+    EXPECT_EQ("", game.Stderr());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, OffScreenTest, testing::Values(
+    OffScreenCase{"OffToTheRight", "mode = window\nwidth = 800\nheight = 600\nx = 5000\ny = 150\n",
+                  false, Geometry{801, 151, 800, 600}},
+    OffScreenCase{"AboveAndLeft", "mode = window\nwidth = 800\nheight = 600\nx = -3000\n"
+                                  "y = -2000\n", false, Geometry{1, 1, 800, 600}},
+    OffScreenCase{"OnlyACornerShowing", "mode = window\nwidth = 800\nheight = 600\nx = 1580\n"
+                                        "y = 980\n", false, Geometry{801, 401, 800, 600}},
+    OffScreenCase{"LargerThanTheScreen", "mode = window\nwidth = 3000\nheight = 2000\nx = 100\n"
+                                         "y = 50\n", false, Geometry{0, 0, 1600, 1000}},
+    OffScreenCase{"LargerThanTheScreenAndCentred", "mode = window\nwidth = 2400\nheight = 1800\n",
+                  false, Geometry{0, 0, 1600, 1000}},
+    OffScreenCase{"OffTheScreenAfterACoveringStart", "mode = fullscreen\nwidth = 800\n"
+                  "height = 600\nx = 5000\ny = 150\n", true, Geometry{801, 151, 800, 600}}),
+    [](const testing::TestParamInfo<OffScreenCase> &info) { return std::string(info.param.name); });
+
+// F11 brings the window back exactly where the player left it in the last game, frame and all,
+// however this game started; and the place kept again is the same, game after game.
+struct ComeBackCase {
+    const char *name;
+    std::vector<std::string> options; // of the second game
+    int presses;                      // of F11 before the window is measured
+};
+
+void PrintTo(const ComeBackCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ComeBackTest : public DesktopTest, public testing::WithParamInterface<ComeBackCase> {};
+
+TEST_P(ComeBackTest, F11PutsTheWindowExactlyWhereItWasLeft)
+{
+    const ComeBackCase &c = GetParam();
+    PutSettings("");
+    Geometry left;
+    std::string kept;
+    {
+        Game game(&server, {"--window"});
+        ASSERT_GT(Start(game).width, 0);
+        Run("xdotool windowsize --sync " + windowId + " 800 600 windowmove --sync " + windowId +
+            " 200 150 sleep 0.5");
+        left = WindowGeometry(windowId);
+        game.Signal(SIGTERM);
+        ASSERT_EQ(0, game.WaitExit(3000)) << game.Stderr();
+        kept = KeptPlace();
+    }
+    Game again(&server, c.options);
+    ASSERT_GT(WaitForWindow(again).width, 0) << again.Stderr();
+    SleepMs(500);
+    for (int i = 0; i < c.presses; i++)
+        PressF11(again);
+    Geometry back = WaitForWindow(again);
+    EXPECT_EQ(left, back) << "left at " << left << ", back at " << back;
+    EXPECT_EQ(back.x - 1, FrameGeometry(windowId).x) << "framed again, in evilwm's border";
+    again.Signal(SIGTERM);
+    ASSERT_EQ(0, again.WaitExit(3000)) << again.Stderr();
+    EXPECT_EQ(kept, KeptPlace()) << "kept the same";
+    EXPECT_EQ("", again.Stderr());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ComeBackTest, testing::Values(
+    ComeBackCase{"AfterACoveringStart", {"--fullscreen"}, 1},
+    ComeBackCase{"AfterCoveringFromItsKeptPlace", {"--window"}, 2}),
+    [](const testing::TestParamInfo<ComeBackCase> &info) { return std::string(info.param.name); });
 
 // The picture keeps its shape in a window of another: black bars fill the rest.
 TEST_F(DesktopTest, AResizedWindowKeepsThePicturesShapeBetweenBlackBars)
