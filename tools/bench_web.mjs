@@ -10,8 +10,8 @@ import http from 'node:http';
 import path from 'node:path';
 
 const [webDir, sourceDir, npmDir, demo = 'heavy', seconds = '12', ...ways] = process.argv.slice(2);
-const renderers = ways.length ? ways.map((way) => way.split('='))
-                              : [['WebGL', ''], ['2D canvas', '&render=2d']];
+const renderers = ways.length ? ways.map((way) => [way.slice(0, way.indexOf('=')), way.slice(way.indexOf('=') + 1)])
+                              : [['CPU enlargement, 2D', '&render=cpu'], ['WebGL', '&render=webgl']];
 const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 

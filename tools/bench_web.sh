@@ -5,7 +5,7 @@
 # follows the click, and its main-thread time a frame through WebGL and through the 2D canvas.
 # Usage: tools/bench_web.sh [NATIVE_ZAF] [DEMO] [WEB_BUILD_DIR] [LABEL=QUERY ...]
 #   (after ./test.sh or ./play.sh and ./web.sh --build; LABEL=QUERY: the page's ways to draw,
-#   each named by what its address adds, as '2D canvas=&render=2d')
+#   each named by what its address adds, as 'WebGL=&render=webgl')
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native="${1:-build/zaf}"

@@ -22,14 +22,14 @@
   const FRAME_WIDTH = 1024;
   const FRAME_HEIGHT = 768;
 
-  // WebGL unless ?render=2d: the frame goes up as a 5.6.5 texture and the enlargement is one
-  // shader pass, off the page's thread; the 2D context converts and scales on it
-  // (tools/bench_web.sh measures both).
-  const screen = window.zafScreen.MakeScreen($('canvas'), query.get('render') === '2d' ? '2d' : 'webgl',
-                                             Keep.Choice('integer', false));
-  const pointer = window.zafPointer.MakePointer(stage, screen);
   // The program of the current (or last) run; each run gets a program of its own.
   let game = null;
+  // The page's canvas: WebGL where it runs on a GPU, the program's own enlargement otherwise
+  // (?render=webgl or ?render=cpu chooses; tools/bench_web.sh measures both).
+  const RENDERERS = {webgl: 'webgl', cpu: 'cpu', '2d': 'cpu'};
+  const screen = window.zafScreen.MakeScreen($('canvas'), RENDERERS[query.get('render')] || null,
+                                             Keep.Choice('integer', false), () => game);
+  const pointer = window.zafPointer.MakePointer(stage, screen);
   let demoUrl = null;
   let loaded = null;
   let recording = null;
@@ -185,11 +185,7 @@
         }
         if (demo)
           module.FS.writeFile(REPLAY_PATH, demo.bytes);
-        module.zafShowRows = (rows, width, height, first, end) => {
-          if (width !== FRAME_WIDTH || height !== FRAME_HEIGHT)
-            return;
-          screen.Rows(rows, first, end);
-        };
+        module.zafScreen = screen;
         module.zafMouse = pointer;
         // Each frame's line goes to the browser's storage as soon as it is written.
         module.zafFrameDone = () => {

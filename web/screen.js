@@ -1,6 +1,6 @@
-// screen.js -- the page's canvas: the game's 5.6.5 frames, sent a band of changed rows at a time,
-// enlarged as the desktop enlarges them (platform/video/present.cpp and scale.cpp), through WebGL
-// or through the canvas's 2D context
+// screen.js -- the page's canvas: the game's frames enlarged as the desktop enlarges them
+// (platform/video/scale.cpp), only the rows that changed sent on: the program's own enlargement
+// put on a 2D canvas, or, on a GPU, the 5.6.5 rows as a WebGL texture and a shader
 'use strict';
 (function () {
   // Where the frame goes on an output of the given size and the whole factor it is enlarged by
@@ -125,6 +125,8 @@
                          gl.UNSIGNED_SHORT_5_6_5, rows);
       },
       Draw(fit) {
+        if (!fit)
+          return;
         gl.viewport(0, 0, canvas.width, canvas.height);
         gl.uniform4f(where.fit, fit.x, fit.y, fit.w, fit.h);
         gl.uniform1f(where.factor, fit.factor);
@@ -134,99 +136,59 @@
     };
   }
 
-  // The same through the 2D context: the changed rows converted to bytes into a frame-sized
-  // canvas, repeated by the whole factor into a second one without smoothing, and that band
-  // smoothed down onto the page's canvas (bilinear, as the GPU samples it on the desktop).
-  function CanvasScreen(canvas) {
+  // Without a GPU: the program draws the output rows that changed, enlarged by the desktop's own
+  // code, and they are put on the canvas as they are.
+  function CpuScreen(canvas) {
     const context = canvas.getContext('2d', {alpha: false});
     if (!context)
       return null;
-    // Each 5.6.5 value as the bytes red, green, blue, opaque: round(v * 255 / max) a channel.
-    const colours = new Uint32Array(65536);
-    for (let v = 0; v < 65536; v++) {
-      const red = Math.round((v >> 11) * 255 / 31);
-      const green = Math.round(((v >> 5) & 63) * 255 / 63);
-      const blue = Math.round((v & 31) * 255 / 31);
-      colours[v] = (0xFF000000 | blue << 16 | green << 8 | red) >>> 0;
-    }
-    let width = 0;
-    let height = 0;
-    let frame = null;
-    let frameContext = null;
-    let image = null;
-    let words = null;
-    let enlarged = null;
-    let enlargedContext = null;
-    // The band of frame rows changed since the last draw: [first, end).
-    let first = 0;
-    let end = 0;
-    let drawnFit = null;
     return {
-      kind: '2d',
-      Start(frameWidth, frameHeight) {
-        width = frameWidth;
-        height = frameHeight;
-        frame = document.createElement('canvas');
-        frame.width = width;
-        frame.height = height;
-        frameContext = frame.getContext('2d', {alpha: false});
-        image = frameContext.createImageData(width, height);
-        words = new Uint32Array(image.data.buffer);
-        words.fill(0xFF000000);
-        frameContext.putImageData(image, 0, 0);
-        enlarged = null;
-        drawnFit = null;
-      },
-      Rows(rows, from, to) {
-        const at = from * width;
-        for (let i = 0; i < rows.length; i++)
-          words[at + i] = colours[rows[i]];
-        frameContext.putImageData(image, 0, 0, 0, from, width, to - from);
-        first = end > first ? Math.min(first, from) : from;
-        end = Math.max(end, to);
-      },
-      Draw(fit) {
-        const k = fit.factor;
-        const again = !drawnFit || drawnFit.x !== fit.x || drawnFit.y !== fit.y ||
-                      drawnFit.w !== fit.w || drawnFit.h !== fit.h || drawnFit.factor !== k ||
-                      canvas.width !== drawnFit.canvasWidth || canvas.height !== drawnFit.canvasHeight;
-        if (!enlarged || enlarged.width !== width * k || enlarged.height !== height * k) {
-          enlarged = document.createElement('canvas');
-          enlarged.width = width * k;
-          enlarged.height = height * k;
-          enlargedContext = enlarged.getContext('2d', {alpha: false});
-          enlargedContext.imageSmoothingEnabled = false;
-        }
-        if (again) {
-          first = 0;
-          end = height;
+      kind: 'cpu',
+      Start() {},
+      Rows() {},
+      Draw() {},
+      // Bytes of h output rows w wide, red, green, blue, opaque, for the canvas at x, y; clear:
+      // the rest of the canvas goes black first.
+      Put(bytes, w, h, x, y, clear) {
+        if (clear) {
           context.fillStyle = '#000';
           context.fillRect(0, 0, canvas.width, canvas.height);
-          drawnFit = Object.assign({canvasWidth: canvas.width, canvasHeight: canvas.height}, fit);
         }
-        if (end <= first)
+        if (!w || !h)
           return;
-        enlargedContext.drawImage(frame, 0, first, width, end - first, 0, first * k, width * k,
-                                  (end - first) * k);
-        // The output rows whose taps reach the changed rows, a row more either side.
-        const scale = fit.h / (height * k);
-        const top = Math.max(0, Math.floor((first * k - 1) * scale) - 1);
-        const bottom = Math.min(fit.h, Math.ceil((end * k + 1) * scale) + 1);
-        context.imageSmoothingEnabled = k * width !== fit.w || k * height !== fit.h;
-        context.imageSmoothingQuality = 'low';
-        context.drawImage(enlarged, 0, top / scale, width * k, (bottom - top) / scale, fit.x,
-                          fit.y + top, fit.w, bottom - top);
-        first = end = 0;
+        let image;
+        try {
+          image = new ImageData(bytes, w, h);
+        } catch (error) {
+          // Some browsers take only an array of their own.
+          image = new ImageData(bytes.slice(), w, h);
+        }
+        context.putImageData(image, x, y);
       },
     };
   }
 
-  // The page's screen on canvas: kind 'webgl' or '2d' (the other when that one cannot be had);
-  // integer for whole factors only.
-  function MakeScreen(canvas, kind, integer) {
+  // Whether WebGL draws on a GPU: a software rasteriser's picture is read back on the page's
+  // thread every frame.
+  function OnGpu() {
+    const probe = document.createElement('canvas').getContext('webgl');
+    if (!probe)
+      return false;
+    const info = probe.getExtension('WEBGL_debug_renderer_info');
+    const name = String(info ? probe.getParameter(info.UNMASKED_RENDERER_WEBGL) : probe.getParameter(probe.RENDERER));
+    probe.getExtension('WEBGL_lose_context')?.loseContext();
+    return !/SwiftShader|llvmpipe|softpipe|Software|Basic Render/i.test(name);
+  }
+
+  // The page's screen on canvas: kind 'webgl', 'cpu', or null for WebGL where it runs on a GPU
+  // and the CPU's enlargement otherwise; integer for whole factors only. module(): the running
+  // program, if any.
+  function MakeScreen(canvas, kind, integer, module) {
+    if (!kind)
+      kind = OnGpu() ? 'webgl' : 'cpu';
     let made = null;
     try {
-      made = kind === '2d' ? CanvasScreen(canvas) : WebGlScreen(canvas);
+      made = kind === 'cpu' ? CpuScreen(canvas) : WebGlScreen(canvas);
     } catch (error) {
       console.warn('zaf: ' + error.message);
     }
@@ -235,12 +197,13 @@
       const fresh = canvas.cloneNode(false);
       canvas.replaceWith(fresh);
       canvas = fresh;
-      made = kind === '2d' ? WebGlScreen(canvas) : CanvasScreen(canvas);
+      made = CpuScreen(canvas);
     }
     let width = 1024;
     let height = 768;
     let fit = null;
-    let dirty = false;
+    // Goes up whenever the canvas lost what it showed, so that the next frame is drawn whole.
+    let generation = 0;
     // The canvas's pixels are the screen's own: its size on the page times the device's pixel
     // ratio, so the enlargement, not the browser, sets every pixel.
     function Measure(entry) {
@@ -256,19 +219,18 @@
       }
       w = Math.max(w, 1);
       h = Math.max(h, 1);
-      if (w !== canvas.width || h !== canvas.height) {
-        canvas.width = w;
-        canvas.height = h;
-      }
-      fit = Place(canvas.width, canvas.height, width, height, integer);
-      dirty = true;
-      Draw();
-    }
-    function Draw() {
-      if (!fit)
-        Measure(null);
+      const placed = Place(w, h, width, height, integer);
+      if (w === canvas.width && h === canvas.height && fit && placed.factor === fit.factor &&
+          placed.w === fit.w && placed.h === fit.h)
+        return;
+      canvas.width = w;
+      canvas.height = h;
+      fit = placed;
+      generation++;
       made.Draw(fit);
-      dirty = false;
+      const program = module();
+      if (program && program._zaf_redraw)
+        program._zaf_redraw();
     }
     const observer = new ResizeObserver((entries) => Measure(entries[entries.length - 1]));
     try {
@@ -277,27 +239,37 @@
       observer.observe(canvas);
     }
     made.Start(width, height);
+    Measure(null);
+    // What the program reads and calls (platform/video/present_web.cpp).
     return {
       kind: made.kind,
       canvas,
-      // A new run: a black frame of the given size.
+      get width() { return canvas.width; },
+      get height() { return canvas.height; },
+      get integer() { return integer; },
+      get generation() { return generation; },
+      putRows(bytes, w, h, x, y, clear) {
+        made.Put(bytes, w, h, x, y, clear);
+      },
+      // rows: the 5.6.5 pixels of frame rows [first, end), frameWidth each.
+      putFrameRows(rows, frameWidth, first, end) {
+        made.Rows(rows, first, end);
+        made.Draw(fit);
+      },
+      // A new run: black until its first frame.
       Start(frameWidth, frameHeight) {
         width = frameWidth;
         height = frameHeight;
         made.Start(width, height);
+        generation++;
         fit = null;
-        Draw();
-      },
-      // rows: the 5.6.5 pixels of frame rows [first, end).
-      Rows(rows, first, end) {
-        made.Rows(rows, first, end);
-        Draw();
+        Measure(null);
+        made.Draw(fit);
+        if (made.Put)
+          made.Put(null, 0, 0, 0, 0, true);
       },
       Integer(whole) {
         integer = whole;
-        Measure(null);
-      },
-      Redraw() {
         Measure(null);
       },
       // Where a point of the page (clientX, clientY) falls in the frame's pixels, unclamped.
@@ -310,7 +282,6 @@
         return {x: (x - fit.x) * width / fit.w, y: (y - fit.y) * height / fit.h};
       },
       get fit() { return fit; },
-      get pending() { return dirty; },
     };
   }
 
