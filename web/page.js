@@ -27,7 +27,7 @@
   // The page's canvas: WebGL where it runs on a GPU, the program's own enlargement otherwise
   // (?render=webgl or ?render=cpu chooses; tools/bench_web.sh measures both).
   const RENDERERS = {webgl: 'webgl', cpu: 'cpu', '2d': 'cpu'};
-  const screen = window.zafScreen.MakeScreen($('canvas'), RENDERERS[query.get('render')] || null,
+  const screen = window.zafScreen.MakeScreen($('screen'), RENDERERS[query.get('render')] || null,
                                              Keep.Choice('integer', false), () => game);
   const pointer = window.zafPointer.MakePointer(stage, screen);
   let demoUrl = null;
@@ -35,7 +35,10 @@
   let recording = null;
   let pendingStart = null;
 
-  function Say(text) {
+  // Whether the status still tells the loading's progress; anything else said takes it over.
+  let sayingProgress = true;
+  function Say(text, progressing = false) {
+    sayingProgress = progressing;
     statusLine.textContent = text;
     window.zaf.status = text;
   }
@@ -82,14 +85,14 @@
   loaded = window.zafLoad.LoadGame((got, total) => {
     progress.max = total || 1;
     progress.value = got;
-    if (window.zaf.state === 'ready')
-      Say(total ? `loading ${MB(got)} of ${MB(total)} MB` : `loading ${MB(got)} MB`);
+    if (sayingProgress)
+      Say(total ? `loading ${MB(got)} of ${MB(total)} MB` : `loading ${MB(got)} MB`, true);
   });
   window.zaf.loaded = loaded.then(() => ({ms: performance.now() - loadStarted}));
   loaded.then(() => {
     progress.hidden = true;
-    if (window.zaf.state === 'ready' && !pendingStart)
-      Say(query.get('replay') ? statusLine.textContent : 'ready: click to play');
+    if (sayingProgress)
+      Say('ready: click to play');
   }, (error) => {
     progress.hidden = true;
     Say('the game could not be loaded: ' + error.message);
@@ -166,8 +169,10 @@
     recording = record ? Keep.Recording((error) => console.warn('zaf: the demo is not kept in ' +
                                                                 'this browser: ' + error)) : null;
     let keptBytes = 0;
-    // SDL's canvas, a new one each run: it takes no events and shows nothing.
+    // SDL's canvas, a new one each run: it takes no events and shows nothing. SDL finds it by
+    // its id, 'canvas'.
     const sdlCanvas = document.createElement('canvas');
+    sdlCanvas.id = 'canvas';
     $('sdl').replaceChildren(sdlCanvas);
     screen.canvas.focus();
     createZaf({
@@ -272,13 +277,18 @@
     Start({name: file.name, bytes: new Uint8Array(await file.arrayBuffer())});
   }
 
+  // What pressed last on the overlay: a finger takes no pointer (a browser that locked it would
+  // let it go at the next touch, and that ends the game).
+  let pressedBy = 'mouse';
+  overlay.addEventListener('pointerdown', (event) => { pressedBy = event.pointerType || 'mouse'; });
   overlay.addEventListener('click', (event) => {
     if (event.target.closest('#unfinished'))
       return;
     if (window.zaf.state === 'running' || pendingStart)
       return;
     // The click that starts the game also takes the pointer for it.
-    TakePointer();
+    if (pressedBy === 'mouse')
+      TakePointer();
     Start(null);
   });
   $('end').addEventListener('click', () => {
@@ -384,7 +394,7 @@
               overlay.hidden = false;
               Say('cannot fetch ' + Quote(replayUrl) + ': ' + await FetchProblem(replayUrl, error));
             });
-  } else {
-    Say('loading');
+  } else if (!window.zaf.status) {
+    Say('loading', true);
   }
 })();

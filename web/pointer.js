@@ -55,36 +55,57 @@
         wheel += event.deltaY < 0 ? 120 : -120;
     }, {passive: false});
 
-    function Finger(event) {
-      const point = screen.FramePoint(event.clientX, event.clientY);
+    function Finger(at) {
+      const point = screen.FramePoint(at.clientX, at.clientY);
       finger.x = Math.min(Math.max(Math.floor(point.x), 0), width);
       finger.y = Math.min(Math.max(Math.floor(point.y), 0), height);
     }
-    stage.addEventListener('pointerdown', (event) => {
-      if (event.pointerType === 'mouse' || !live)
-        return;
-      // No mouse events made up from the touch, no scrolling, no zoom.
-      event.preventDefault();
+    function Down(id, at) {
       if (finger)
         return;
-      finger = {id: event.pointerId, x: 0, y: 0};
-      Finger(event);
+      finger = {id, x: 0, y: 0};
+      Finger(at);
       held |= 1;
       pressed |= 1;
-    });
-    stage.addEventListener('pointermove', (event) => {
-      if (finger && event.pointerId === finger.id)
-        Finger(event);
-    });
-    function Lifted(event) {
-      if (!finger || event.pointerId !== finger.id)
+    }
+    function Moved(id, at) {
+      if (finger && id === finger.id)
+        Finger(at);
+    }
+    function Lifted(id, at) {
+      if (!finger || id !== finger.id)
         return;
-      Finger(event);
+      Finger(at);
       finger.lifted = true;
       held &= ~1;
     }
-    stage.addEventListener('pointerup', Lifted);
-    stage.addEventListener('pointercancel', Lifted);
+    // A finger through the touch events where there are any (every phone's browser), else
+    // through the pointer's (a pen, a touch screen without them). Taken, a touch neither scrolls
+    // nor zooms the page nor makes up mouse events.
+    if ('ontouchstart' in window) {
+      const Each = (handle) => (event) => {
+        if (!live)
+          return;
+        event.preventDefault();
+        for (const touch of event.changedTouches)
+          handle(touch.identifier, touch);
+      };
+      stage.addEventListener('touchstart', Each(Down), {passive: false});
+      stage.addEventListener('touchmove', Each(Moved), {passive: false});
+      stage.addEventListener('touchend', Each(Lifted), {passive: false});
+      stage.addEventListener('touchcancel', Each(Lifted), {passive: false});
+    } else {
+      const Pointer = (handle) => (event) => {
+        if (event.pointerType === 'mouse' || !live)
+          return;
+        event.preventDefault();
+        handle(event.pointerId, event);
+      };
+      stage.addEventListener('pointerdown', Pointer(Down));
+      stage.addEventListener('pointermove', Pointer(Moved));
+      stage.addEventListener('pointerup', Pointer(Lifted));
+      stage.addEventListener('pointercancel', Pointer(Lifted));
+    }
 
     return {
       // A new game: its cursor in the middle of its picture, nothing held.

@@ -139,7 +139,9 @@
   // Without a GPU: the program draws the output rows that changed, enlarged by the desktop's own
   // code, and they are put on the canvas as they are.
   function CpuScreen(canvas) {
-    const context = canvas.getContext('2d', {alpha: false});
+    // Desynchronized: the rows go to the screen without waiting on the page's own painting,
+    // which costs the page's thread a third of its time a frame otherwise.
+    const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
     if (!context)
       return null;
     return {
@@ -149,10 +151,18 @@
       Draw() {},
       // Bytes of h output rows w wide, red, green, blue, opaque, for the canvas at x, y; clear:
       // the rest of the canvas goes black first.
-      Put(bytes, w, h, x, y, clear) {
+      Put(bytes, w, h, x, y, clear, fit) {
+        // The bars beside the picture: the picture covers the rest.
         if (clear) {
           context.fillStyle = '#000';
-          context.fillRect(0, 0, canvas.width, canvas.height);
+          if (fit) {
+            context.fillRect(0, 0, canvas.width, fit.y);
+            context.fillRect(0, fit.y + fit.h, canvas.width, canvas.height - fit.y - fit.h);
+            context.fillRect(0, fit.y, fit.x, fit.h);
+            context.fillRect(fit.x + fit.w, fit.y, canvas.width - fit.x - fit.w, fit.h);
+          } else {
+            context.fillRect(0, 0, canvas.width, canvas.height);
+          }
         }
         if (!w || !h)
           return;
@@ -249,7 +259,7 @@
       get integer() { return integer; },
       get generation() { return generation; },
       putRows(bytes, w, h, x, y, clear) {
-        made.Put(bytes, w, h, x, y, clear);
+        made.Put(bytes, w, h, x, y, clear, fit);
       },
       // rows: the 5.6.5 pixels of frame rows [first, end), frameWidth each.
       putFrameRows(rows, frameWidth, first, end) {
@@ -265,8 +275,6 @@
         fit = null;
         Measure(null);
         made.Draw(fit);
-        if (made.Put)
-          made.Put(null, 0, 0, 0, 0, true);
       },
       Integer(whole) {
         integer = whole;

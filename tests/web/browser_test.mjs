@@ -151,7 +151,7 @@ async function OneClickSteers(browser, base) {
   Check(await page.$eval('#record', (box) => box.checked), 'the choice to record is kept');
   Check(await page.evaluate(async () => (await fetch(
       document.querySelector('link[rel=icon]').href)).ok), 'the page has a favicon');
-  const center = await Center(page, '#canvas');
+  const center = await Center(page, '#screen');
   const clicked = Date.now();
   await page.mouse.click(center.x, center.y);
   await Until(page, () => window.zaf.frames > 0, 30000);
@@ -236,8 +236,8 @@ async function AFingerSteers(browser, base, width, height) {
     const root = document.scrollingElement;
     return {bar: {w: bar.width, h: bar.height}, scrolls: root.scrollHeight > innerHeight ||
             root.scrollWidth > innerWidth, fit: window.zaf.fit,
-            canvas: {w: document.getElementById('canvas').width,
-                     h: document.getElementById('canvas').height}};
+            canvas: {w: document.getElementById('screen').width,
+                     h: document.getElementById('screen').height}};
   });
   const portrait = height > width;
   Note(`${width}x${height}: bar ${Math.round(layout.bar.w)}x${Math.round(layout.bar.h)}, picture ` +
@@ -245,7 +245,7 @@ async function AFingerSteers(browser, base, width, height) {
   Check(!layout.scrolls && (portrait ? layout.bar.h <= 40 && layout.fit.w === layout.canvas.w
                                      : layout.bar.w <= 72 && layout.fit.h === layout.canvas.h),
         `${width}x${height}: the controls in one row, the picture as large as it can be, no scrolling`);
-  const center = await Center(page, '#canvas');
+  const center = await Center(page, '#screen');
   await page.touchscreen.tap(center.x, center.y);
   await Until(page, () => window.zaf.frames > 10, 30000);
   // A drag from the middle to a point up and to the left, held there.
