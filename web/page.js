@@ -111,11 +111,16 @@
   }
 
   // The pointer is the game's from the click that starts it: the browser spends Escape on
-  // letting it go, so losing it ends the game, as Escape would.
+  // letting it go, so losing it ends the game, as Escape would. The question before leaving lets
+  // it go too: that ends nothing (the recording is kept over the reload, and stays going if the
+  // player stays).
+  const ASKING_MS = 1000;
   let locked = false;
+  let askedToLeave = -Infinity;
   document.addEventListener('pointerlockchange', () => {
     const now = document.pointerLockElement === screen.canvas;
-    if (locked && !now && window.zaf.state === 'running')
+    if (locked && !now && window.zaf.state === 'running' &&
+        performance.now() - askedToLeave > ASKING_MS)
       PressEscape();
     locked = now;
   });
@@ -338,6 +343,7 @@
   // Leaving while a game is recorded asks first (what was played is kept all the same).
   window.addEventListener('beforeunload', (event) => {
     if (window.zaf.state === 'running' && recording) {
+      askedToLeave = performance.now();
       event.preventDefault();
       event.returnValue = '';
     }
@@ -357,7 +363,7 @@
     $('unfinishedReplay').onclick = () => Start({name: link.download, bytes});
     $('unfinishedForget').onclick = () => Keep.Forget().then(() => { $('unfinished').hidden = true; });
     $('unfinished').hidden = false;
-  }).catch(() => {});
+  }).catch((error) => console.warn('zaf: no kept recording could be read: ' + error));
 
   // Why an address cannot be read: a server that answers but does not let this page read what
   // it sends says so only to a request that asks for nothing readable.

@@ -59,8 +59,9 @@ function Serve() {
         return;
       }
       bytesSent += bytes.length;
+      // Nothing kept by the browser: each load's bytes are counted.
       response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                               'Content-Length': bytes.length});
+                               'Content-Length': bytes.length, 'Cache-Control': 'no-store'});
       response.end(bytes);
     });
   });
@@ -145,8 +146,8 @@ async function OneClickSteers(browser, base) {
   await page.goto(base + '/zaf.html');
   await page.evaluate(() => window.zaf.loaded);
   await page.click('#record');
-  await page.reload();
   bytesSent = 0;
+  await page.reload();
   const loaded = await page.evaluate(() => window.zaf.loaded);
   Check(await page.$eval('#record', (box) => box.checked), 'the choice to record is kept');
   Check(await page.evaluate(async () => (await fetch(
