@@ -44,7 +44,7 @@ async function FirstFrame(waitFirst) {
     await page.waitForFunction(() => window.zaf && (window.zaf.loaded ? window.zaf.status !==
         'loading' && !/^loading/.test(window.zaf.status) : true), {timeout: 60000, polling: 20});
   await Sleep(waitFirst ? 500 : 0);
-  const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect();
+  const box = await page.$eval('#screen, #canvas', (c) => { const r = c.getBoundingClientRect();
                                                   return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
   const clicked = Date.now();
   await page.mouse.click(box.x, box.y);

@@ -91,6 +91,11 @@
   window.zaf.loaded = loaded.then(() => ({ms: performance.now() - loadStarted}));
   loaded.then(() => {
     progress.hidden = true;
+    // Once the game is here, the page and its files are kept for use without a network; the
+    // worker fetches them only after the first frame could have needed the line.
+    if ('serviceWorker' in navigator)
+      navigator.serviceWorker.register('offline.js').catch((error) =>
+          console.warn('zaf: the page is not kept for use offline: ' + error));
     if (sayingProgress)
       Say('ready: click to play');
   }, (error) => {

@@ -42,7 +42,8 @@ const Sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The build folder at /, the demos at /demos/, this test's files at /work/. Counts the bytes it
 // sends.
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.png': 'image/png', '.gz': 'application/gzip'};
+               '.png': 'image/png', '.gz': 'application/gzip',
+               '.webmanifest': 'application/manifest+json'};
 let bytesSent = 0;
 function Serve() {
   // Room for an address of 60,000 characters, which node's default would refuse.
@@ -146,6 +147,8 @@ async function OneClickSteers(browser, base) {
   await page.goto(base + '/zaf.html');
   await page.evaluate(() => window.zaf.loaded);
   await page.click('#record');
+  // The worker that keeps the page for use offline has fetched what it keeps.
+  await page.evaluate(() => navigator.serviceWorker.ready);
   bytesSent = 0;
   await page.reload();
   const loaded = await page.evaluate(() => window.zaf.loaded);
@@ -382,6 +385,30 @@ async function MessagesNameTheAddress(browser, base, otherBase) {
   await page.close();
 }
 
+// Without a network: a page opened once with one opens again, with its manifest, and plays,
+// from what its worker kept. The server it came from is gone.
+async function OpensOffline(browser) {
+  const alone = await Serve();
+  const page = await browser.newPage();
+  await page.setViewport({width: 1100, height: 800});
+  await page.goto(`http://127.0.0.1:${alone.address().port}/zaf.html`);
+  await page.evaluate(() => window.zaf.loaded);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  alone.closeAllConnections();
+  await new Promise((resolve) => alone.close(resolve));
+  await page.reload();
+  const manifest = await page.evaluate(async () => (await fetch(
+      document.querySelector('link[rel=manifest]').href)).json()).catch(() => ({}));
+  Check(manifest.start_url === 'zaf.html' && manifest.icons && manifest.icons.length > 0,
+        'the page has a web app manifest');
+  await page.evaluate(() => window.zaf.loaded).catch(() => {});
+  await page.mouse.click(550, 400);
+  await Until(page, () => window.zaf.frames > 10, 30000).catch(() => {});
+  Check(await page.evaluate(() => window.zaf.frames) > 10,
+        'a page opened once opens and plays without its server');
+  await page.close();
+}
+
 function Launch(kind, executablePath) {
   if (kind === 'firefox')
     return puppeteer.launch({browser: 'firefox', executablePath, headless: true,
@@ -410,6 +437,7 @@ try {
         landscape: () => AFingerSteers(browser, base, 844, 390),
         replay: () => ReplayFromTheAddress(browser, base),
         messages: () => MessagesNameTheAddress(browser, base, otherBase),
+        offline: () => OpensOffline(browser),
       };
       for (const [name, part] of Object.entries(parts)) {
         if (process.env.ZAF_ONLY && !process.env.ZAF_ONLY.split(',').includes(name))
