@@ -87,7 +87,7 @@
     progress.value = got;
     if (sayingProgress)
       Say(total ? `loading ${MB(got)} of ${MB(total)} MB` : `loading ${MB(got)} MB`, true);
-  });
+  }).then((files) => WarmUp(files).then(() => files));
   window.zaf.loaded = loaded.then(() => ({ms: performance.now() - loadStarted}));
   loaded.then(() => {
     progress.hidden = true;
@@ -102,6 +102,29 @@
     progress.hidden = true;
     Say('the game could not be loaded: ' + error.message);
   });
+
+  // The program's start, run once as the page loads, headless, on a demo of one frame: a browser
+  // that compiles each function of the program when it is first called (Chromium) does so then,
+  // not between the click and the first frame. A failure here costs only that head start.
+  const WARM_DEMO = 'zaf-demo 1\nstart-tick 0\n0 0 0 1\n';
+  function WarmUp(files) {
+    return createZaf({
+      arguments: ['--headless', '--replay', '/warm.dem'],
+      instantiateWasm: (imports, done) => {
+        WebAssembly.instantiate(files.wasm, imports).then((instance) => done(instance, files.wasm));
+        return {};
+      },
+      preRun: [function (module) {
+        for (const file of files.files) {
+          module.FS.mkdirTree(file.path.replace(/\/[^/]*$/, ''));
+          module.FS.writeFile(file.path, file.bytes);
+        }
+        module.FS.writeFile('/warm.dem', WARM_DEMO);
+      }],
+      print: () => {},
+      printErr: () => {},
+    }).then(() => {}, () => {});
+  }
 
   // A key press the game reads as its own Escape (the End button, a pointer let go).
   function PressEscape() {
