@@ -51,6 +51,15 @@
     return files;
   }
 
+  // What was fetched is handed to the cache the page's service worker (offline.js) keeps for
+  // use without a network, which would otherwise fetch it a second time.
+  function KeepForOffline(url, blob) {
+    if (!window.caches)
+      return;
+    caches.open('zaf-page').then((cache) => cache.put(new URL(url, location.href).href,
+        new Response(blob, {headers: {'Content-Type': 'application/gzip'}}))).catch(() => {});
+  }
+
   // Fetches the program and its files together; progress(got, total) as bytes arrive. Resolves
   // to {wasm: WebAssembly.Module, files}.
   async function LoadGame(progress) {
@@ -58,7 +67,8 @@
     const got = [0, 0];
     const Tell = () => progress(got[0] + got[1], totals[0] + totals[1]);
     const Part = (index, url) => Fetch(url, (size) => { totals[index] = size; Tell(); },
-                                       (size) => { got[index] += size; Tell(); });
+                                       (size) => { got[index] += size; Tell(); })
+        .then((blob) => { KeepForOffline(url, blob); return blob; });
     const [wasmPacked, dataPacked] = await Promise.all([Part(0, 'zaf.wasm.gz'),
                                                         Part(1, 'zaf-data.tar.gz')]);
     const [wasmBytes, archive] = await Promise.all([Gunzip(wasmPacked), Gunzip(dataPacked)]);

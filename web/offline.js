@@ -2,9 +2,12 @@
 // page opens and plays without a network once it has been opened with one
 'use strict';
 const KEPT = 'zaf-page';
+// The page's own files, fetched when the worker is installed; the game's two packed files the
+// page puts here itself as it loads them.
 const FILES = ['zaf.html', 'zaf.webmanifest', 'icon.png', 'quote.js', 'load.js', 'screen.js',
-               'pointer.js', 'keep.js', 'page.js', 'zaf.js', 'zaf.wasm.gz', 'zaf-data.tar.gz'];
-const OURS = new Set(FILES.map((file) => new URL(file, self.registration.scope).href));
+               'pointer.js', 'keep.js', 'page.js', 'zaf.js'];
+const PACKED = ['zaf.wasm.gz', 'zaf-data.tar.gz'];
+const OURS = new Set(FILES.concat(PACKED).map((file) => new URL(file, self.registration.scope).href));
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(KEPT).then((cache) => cache.addAll(FILES))

@@ -394,6 +394,8 @@ async function OpensOffline(browser) {
   await page.goto(`http://127.0.0.1:${alone.address().port}/zaf.html`);
   await page.evaluate(() => window.zaf.loaded);
   await page.evaluate(() => navigator.serviceWorker.ready);
+  await Until(page, async () => (await (await caches.open('zaf-page')).keys()).length >= 12, 10000)
+      .catch(() => {});
   alone.closeAllConnections();
   await new Promise((resolve) => alone.close(resolve));
   await page.reload();
