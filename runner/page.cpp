@@ -1,6 +1,6 @@
 // page.cpp -- the process entry on the web page: the program's run, with the last frame kept for
-// the page's screenshots and the run's end told to the page (which keeps the program, and that
-// frame, after main returns)
+// the page's screenshots, each frame told to the page (which keeps what is being recorded) and
+// the run's end too (the page keeps the program, and that frame, after main returns)
 #include <emscripten.h>
 
 #include <cstdio>
@@ -32,6 +32,11 @@ public:
         width_ = picture.width;
         height_ = picture.height;
         frames_ = picture.frame;
+        // The page keeps what the recording wrote for this frame.
+        EM_ASM({
+            if (Module.zafFrameDone)
+                Module.zafFrameDone($0);
+        }, frames_);
     }
 
     long Frames() const { return frames_; }

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # bench_web.sh -- the browser's build beside the native program, in one run: a headless replay
 # (the game's frames in wasm under node against native code, start-up apart), then the page in
-# headless Chromium through WebGL and through the 2D canvas (tools/bench_web.mjs).
-# Usage: tools/bench_web.sh [NATIVE_ZAF] [DEMO]   (after ./test.sh or ./play.sh and ./web.sh --build)
+# headless Chromium (tools/bench_web.mjs): the bytes before its first frame, how soon that frame
+# follows the click, and its main-thread time a frame through WebGL and through the 2D canvas.
+# Usage: tools/bench_web.sh [NATIVE_ZAF] [DEMO] [WEB_BUILD_DIR] [LABEL=QUERY ...]
+#   (after ./test.sh or ./play.sh and ./web.sh --build; LABEL=QUERY: the page's ways to draw,
+#   each named by what its address adds, as 'WebGL=&render=webgl')
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/lib.sh
 native="${1:-build/zaf}"
 demo="${2:-heavy}"
-web="build-web/node/zaf.js"
+webDir="${3:-build-web}"
+web="$webDir/node/zaf.js"
 cache="$(web_cache)"
 [ -x "$native" ] && [ -f "$web" ] || { echo "build $native and $web first" >&2; exit 1; }
 work="$(mktemp -d)"
@@ -42,7 +46,7 @@ awk -v f="$frames" -v na="$nativeAll" -v n1="$nativeOne" -v wa="$webAll" -v w1="
     printf "  %-22s start %7.1f ms   a frame %6.3f ms   (%.2fx native)\n", "wasm under node", w1 / 1000, wf, wf / nf
 }'
 if [ -f "$cache/npm/node_modules/puppeteer-core/package.json" ] && command -v chromium > /dev/null; then
-    node tools/bench_web.mjs build-web "$PWD" "$cache/npm" "$demo"
+    node tools/bench_web.mjs "$webDir" "$PWD" "$cache/npm" "$demo" 12 "${@:4}"
 else
     echo "(no puppeteer-core in $cache/npm: run tests/web/browser_test.sh once for the page's figures)"
 fi

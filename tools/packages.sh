@@ -8,9 +8,9 @@ TEST_PACKAGES="$TEST_PACKAGES libbenchmark-dev weston"
 TEST_PACKAGES="$TEST_PACKAGES time linux-perf desktop-file-utils appstream groff man-db lintian"
 TEST_PACKAGES="$TEST_PACKAGES dpkg-dev file"
 # The browser's build: emscripten, and Debian's sources of the libraries unpacked and built for
-# it; its tests drive Debian's chromium.
+# it; its tests drive Debian's chromium and firefox-esr.
 WEB_PACKAGES="$PLAY_PACKAGES libfreetype-dev libharfbuzz-dev zlib1g-dev emscripten dpkg-dev"
-WEB_PACKAGES="$WEB_PACKAGES ninja-build python3 chromium"
+WEB_PACKAGES="$WEB_PACKAGES ninja-build python3 chromium firefox-esr"
 # The browser test installs puppeteer-core with npm; a node from elsewhere brings its own npm.
 command -v npm > /dev/null || WEB_PACKAGES="$WEB_PACKAGES npm"
 

@@ -137,34 +137,14 @@ bool IsPresenterOpen(void)
     return presenter.window != nullptr;
 }
 
-// Where the frame goes on an output of the given size, and the whole factor it is enlarged by
-// on the way. Sharp: the largest rectangle of the frame's shape, centred, reached from the
-// smallest whole enlargement that covers it. Whole factors only: the largest whole enlargement
-// that fits, centred (an output smaller than the frame still gets the sharp fit).
+// Where the frame goes on an output of the given size (see PlaceSharpFrame), and the whole factor
+// it is enlarged by on the way.
 static SDL_Rect PlaceFrame(int outWidth, int outHeight, int *factor)
 {
-    long width = presenter.frameWidth;
-    long height = presenter.frameHeight;
-    SDL_Rect fit = {0, 0, outWidth, outHeight};
-    long whole = outWidth / width < outHeight / height ? outWidth / width : outHeight / height;
-    if (VideoConfig().integerScaling && whole >= 1) {
-        fit.w = (int)(width * whole);
-        fit.h = (int)(height * whole);
-        *factor = (int)whole;
-    } else {
-        if ((long)outWidth * height > (long)outHeight * width)
-            fit.w = (int)(outHeight * width / height);
-        else
-            fit.h = (int)(outWidth * height / width);
-        long across = (fit.w + width - 1) / width;
-        long down = (fit.h + height - 1) / height;
-        *factor = (int)(across > down ? across : down);
-        if (*factor < 1)
-            *factor = 1;
-    }
-    fit.x = (outWidth - fit.w) / 2;
-    fit.y = (outHeight - fit.h) / 2;
-    return fit;
+    FramePlace place = PlaceSharpFrame(presenter.frameWidth, presenter.frameHeight, outWidth,
+                                       outHeight, VideoConfig().integerScaling);
+    *factor = place.factor;
+    return SDL_Rect{place.x, place.y, place.w, place.h};
 }
 
 // Nearest-neighbour into a texture factor times the frame's size; false when that cannot be done.

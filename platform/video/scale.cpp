@@ -264,3 +264,33 @@ void ScaleSharp(SharpScaler *scaler, const uint16_t *source, long sourcePitch, i
     PlanSharp(scaler, width, height, factor, outWidth, outHeight);
     ScaleSharpRows(scaler, source, sourcePitch, dest, destPitch, 0, outHeight);
 }
+
+FramePlace PlaceSharpFrame(int width, int height, int outWidth, int outHeight, bool integer)
+{
+    FramePlace fit;
+    fit.w = outWidth;
+    fit.h = outHeight;
+    if (width <= 0 || height <= 0)
+        return fit;
+    long wide = width;
+    long high = height;
+    long whole = outWidth / wide < outHeight / high ? outWidth / wide : outHeight / high;
+    if (integer && whole >= 1) {
+        fit.w = (int)(wide * whole);
+        fit.h = (int)(high * whole);
+        fit.factor = (int)whole;
+    } else {
+        if ((long)outWidth * high > (long)outHeight * wide)
+            fit.w = (int)(outHeight * wide / high);
+        else
+            fit.h = (int)(outWidth * high / wide);
+        long across = (fit.w + wide - 1) / wide;
+        long down = (fit.h + high - 1) / high;
+        fit.factor = (int)(across > down ? across : down);
+        if (fit.factor < 1)
+            fit.factor = 1;
+    }
+    fit.x = (outWidth - fit.w) / 2;
+    fit.y = (outHeight - fit.h) / 2;
+    return fit;
+}

@@ -48,3 +48,17 @@ void ScaleSharpRows(SharpScaler *scaler, const uint16_t *source, long sourcePitc
 void ScaleSharp(SharpScaler *scaler, const uint16_t *source, long sourcePitch, int width,
                 int height, int factor, uint32_t *dest, long destPitch, int outWidth,
                 int outHeight);
+
+// Where a width x height frame goes on an outWidth x outHeight output, and the whole factor it
+// is enlarged by on the way. Sharp: the largest rectangle of the frame's shape, centred, reached
+// from the smallest whole enlargement that covers it. Whole factors only (integer): the largest
+// whole enlargement that fits, centred (an output smaller than the frame still gets the sharp
+// fit).
+struct FramePlace {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int factor = 1;
+};
+FramePlace PlaceSharpFrame(int width, int height, int outWidth, int outHeight, bool integer);
