@@ -47,6 +47,7 @@ void Screenshots::WriteShots(const ShownPicture &picture, const std::vector<std:
         else
             std::fprintf(stderr, "zaf: cannot save screenshot %s\n", error.c_str());
     }
+    NoticeBoard *notices = notices_;
     for (int i = 0; i < presses; i++) {
         std::string error;
         std::string path;
@@ -54,16 +55,25 @@ void Screenshots::WriteShots(const ShownPicture &picture, const std::vector<std:
             error = why[SHOT_PNG];
         else
             path = SaveTimedScreenshot(ScreenshotFolder(), encoded[SHOT_PNG], &error);
-        if (!path.empty())
+        // In full screen stderr is out of sight: the player reads the outcome on the picture,
+        // the file's own name (one of the program's making) or the reason, its path quoted.
+        std::string notice;
+        if (!path.empty()) {
             std::fprintf(stderr, "zaf: screenshot saved to %s\n", QuoteText(path).c_str());
-        else
+            notice = "Saved " + path.substr(path.rfind('/') + 1);
+        } else {
             std::fprintf(stderr, "zaf: cannot save screenshot %s\n", error.c_str());
+            notice = "Screenshot not saved: " + error;
+        }
+        if (notices != nullptr)
+            notices->Notice(notice);
     }
     saved_ += saved;
 }
 
-void Screenshots::ScreenshotAsked()
+void Screenshots::ScreenshotAsked(NoticeBoard &notices)
 {
+    notices_ = &notices;
     pressesPending_++;
 }
 

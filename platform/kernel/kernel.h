@@ -34,6 +34,9 @@ void ConfigureKernel(const KernelHost &host);
 
 // The system's own millisecond count, beneath whatever stands in for GetTickCount.
 DWORD SystemTickCount(void);
+// Nanoseconds on the clock beneath the tick count (a test's, when one is in place), read at
+// once: for what the platform times itself, apart from the game's polling of the count.
+long long SystemClockNs(void);
 // Returns once the system's count has reached tick (compared across its wrap); in the browser,
 // the page has its turn meanwhile.
 void WaitUntilTick(DWORD tick);
