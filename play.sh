@@ -7,7 +7,7 @@ EnsurePackages "$PLAY_PACKAGES"
 
 # The build's chatter goes to stderr: stdout carries only what the program says (--version).
 # Playing needs no tests, so GoogleTest is neither looked for nor installed.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF > /dev/null
+cmake --preset play > /dev/null
 # The manual page and changelog too, so that `cmake --install build` works afterwards.
 cmake --build build -j"$(nproc)" --target zaf dist_files >&2
 # The pictures are read relative to the working directory, from image/.

@@ -17,8 +17,7 @@ libs="$(ZAF_JOBS="$(nproc)" tools/web_libs.sh)"
 # Emscripten runs its JavaScript parts with acorn, which Debian keeps here; a node other than
 # Debian's own does not look there.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DZAF_WEB_LIBS="$libs" \
-    > /dev/null
+cmake --preset web -DZAF_WEB_LIBS="$libs" > /dev/null
 cmake --build build-web -j"$(nproc)" >&2
 [ "$serve" -eq 1 ] || exit 0
 echo "Serving http://127.0.0.1:8000/zaf.html (Ctrl+C stops)" >&2

@@ -11,6 +11,7 @@
 #   SCREENS="window 1920x1080" tools/bench_live.sh ...    (default: all four)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/tools/lib.sh"
 [ $# -gt 0 ] || set -- "$root/build/zaf"
 screens=(${SCREENS:-window 1280x1024 1920x1080 2560x1440})
 for tool in Xvfb evilwm xdotool; do
@@ -19,28 +20,19 @@ for tool in Xvfb evilwm xdotool; do
 done
 
 work="$(mktemp -d)"
-xvfb=""
+at_exit rm -rf "$work"
 wm=""
 mouse=""
 zaf=""
 stop() { for pid in "$@"; do [ -z "$pid" ] || kill "$pid" 2> /dev/null || true; done; }
-trap 'stop "$zaf" "$mouse" "$wm" "$xvfb"; rm -rf "$work"' EXIT
+stop_all() { stop "$zaf" "$mouse" "$wm"; }
+at_exit stop_all
 
 # display WxH: a fresh Xvfb of that size with evilwm on it, as DISPLAY.
 display() {
-    stop "$wm" "$xvfb"
-    rm -f "$work/display"
-    # Xvfb picks a free display number and writes it to the descriptor it is given.
-    exec 3> "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp > /dev/null 2>&1 &
-    xvfb=$!
-    exec 3>&-
-    for ((i = 0; i < 100; i++)); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    stop "$wm"
+    xvfb_start "$1" || exit 1
+    export DISPLAY=$XVFB_DISPLAY
     evilwm > /dev/null 2>&1 &
     wm=$!
     sleep 0.3

@@ -8,6 +8,7 @@
 #   tools/bench_replay.sh [BUILD_DIR] [OLD_ZAF]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/tools/lib.sh"
 build="$(realpath "${1:-$root/build}")"
 old="${2:-}"
 cmake --build "$build" --target zaf display_bench startup_baseline > /dev/null
@@ -20,18 +21,16 @@ if [ -n "$old" ]; then names=(old new); bins=("$(realpath "$old")" "$build/zaf")
 # The game's pictures, with a background whose black (transparent) pixels are scattered: the
 # keyed copy can then skip no run of them.
 work="$(mktemp -d)"
-xpid=""
-cleanup() { [ -z "$xpid" ] || kill "$xpid" 2> /dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+at_exit rm -rf "$work"
 cp -r "$root/image" "$work/"
 convert "$root/image/prochee/fon_back01.bmp" \
     \( -size 1024x768 xc:gray50 -seed 7 +noise Random -colorspace gray -threshold 30% \) \
     -compose Multiply -composite -type TrueColor BMP3:"$work/image/prochee/fon_back01.bmp"
 heavy="$root/tests/demos/heavy.dem"
-frames=$(grep -c '^-\?[0-9]' "$heavy")
+frames=$(demo_frames "$heavy")
 # The same start with no frames, and with one.
-grep -v '^-\?[0-9]' "$heavy" > "$work/empty.dem"
-{ cat "$work/empty.dem"; grep -m1 '^-\?[0-9]' "$heavy"; } > "$work/one.dem"
+demo_head "$heavy" > "$work/empty.dem"
+{ cat "$work/empty.dem"; demo_frame_lines "$heavy" 1; } > "$work/one.dem"
 
 # run ZAF ARGS...: "wall cpu", in ns, of one run from start to exit, as perf counts them (so
 # that perf's own start is left out); cpu is the processor time of all its threads, which a busy
@@ -130,19 +129,17 @@ echo "$line"
 # the processor time the program and the X server spent on it together (which a replay shown at
 # the game's own pace does not hide).
 for size in 1024x768 1920x1080 2560x1440; do
-    exec 3< <(Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp 2> /dev/null & echo "pid $!")
-    read -r _ xpid <&3
-    read -r display <&3 || true
-    export DISPLAY=":$display"
+    xvfb_start "$size"
+    export DISPLAY=$XVFB_DISPLAY
     for name in "${names[@]}"; do result[xheavy/$name]=0; result[xempty/$name]=0; done
     for b in "${!names[@]}"; do
         name=${names[$b]}
         for demo in empty heavy; do
             d="$work/$demo.dem"; [ $demo = heavy ] && d="$heavy"
-            x0=$(cpu_ms "$xpid")
+            x0=$(cpu_ms "$XVFB_PID")
             out=$(cd "$work" && /usr/bin/time -f "%e %U %S" "${bins[$b]}" --replay "$d" \
                 2>&1 > /dev/null | tail -n 1)
-            x1=$(cpu_ms "$xpid")
+            x1=$(cpu_ms "$XVFB_PID")
             result[x$demo/$name]=$(awk -v o="$out" \
                 'BEGIN { split(o, f, " "); printf "%.0f", f[1] * 1e9 }')
             result[c$demo/$name]=$(awk -v o="$out" -v x=$(( x1 - x0 )) \
@@ -153,8 +150,7 @@ for size in 1024x768 1920x1080 2560x1440; do
     done
     # A shown replay keeps the game's own pace, so its wall time says nothing of the cost.
     report "Xvfb $size: frame, processor + X" cframe "$frames"
-    kill "$xpid"; wait "$xpid" 2> /dev/null || true; xpid=""
-    exec 3<&-
+    xvfb_stop
 done
 
 # The steps of the heaviest frame the game can draw, each timed in frame order on one back
@@ -164,12 +160,10 @@ echo
 echo "display benchmark, headless (150 trails of 1536 points, 30 explosions):"
 "$build/bench/display_bench" --benchmark_filter='BM_Memcpy$|BM_Frame' \
     --benchmark_repetitions=3 2> /dev/null | sed -n '/^step, in frame order/,$p'
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2> /dev/null & echo "pid $!")
-read -r _ xpid <&3
-read -r display <&3 || true
+xvfb_start 1024x768
 echo
 echo "display benchmark, shown on Xvfb 1024x768; then presenting alone, frames differing in"
 echo "0, 48 or all 768 rows:"
-DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$build/bench/display_bench" \
+DISPLAY=$XVFB_DISPLAY SDL_VIDEODRIVER=x11 "$build/bench/display_bench" \
     --benchmark_filter='BM_Memcpy$|BM_Frame|BM_PresentChangedRows' \
     --benchmark_repetitions=3 2> /dev/null | sed -n '/^step, in frame order/,$p'

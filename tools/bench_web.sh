@@ -5,17 +5,18 @@
 # Usage: tools/bench_web.sh [NATIVE_ZAF] [DEMO]   (after ./test.sh or ./play.sh and ./web.sh --build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 native="${1:-build/zaf}"
 demo="${2:-heavy}"
 web="build-web/node/zaf.js"
-cache="${ZAF_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zaf/web}"
+cache="$(web_cache)"
 [ -x "$native" ] && [ -f "$web" ] || { echo "build $native and $web first" >&2; exit 1; }
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 # A one-frame demo: what a run costs before its first frame.
-grep -v '^[[:space:]]*\(#\|$\)' "tests/demos/$demo.dem" | sed -n 1,3p > "$work/one.dem"
-frames=$(grep -cv '^[[:space:]]*\(#\|$\)' "tests/demos/$demo.dem")
-frames=$((frames - 2))
+{ demo_head "tests/demos/$demo.dem"; demo_frame_lines "tests/demos/$demo.dem" 1; } \
+    > "$work/one.dem"
+frames=$(demo_frames "tests/demos/$demo.dem")
 
 # Seconds a command takes, best of three.
 Best() {

@@ -1,15 +1,14 @@
 #!/bin/sh
 # make_package.sh -- builds the Debian package in its own build folder and checks what it holds
-# Usage: tools/make_package.sh [BUILD_DIR]   (default build-deb; the package is left there)
+# Usage: tools/make_package.sh [BUILD_DIR]   (default build-deb in the source folder, as the
+# package preset has it; the package is left there)
 # The program goes to /usr/games and its pictures to /usr/share/games/zaf, the places Debian
 # keeps games and their static data; lintian, when installed, must have nothing to say.
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build-deb}
+build=${1:-$source_dir/build-deb}
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-    -DZAF_INSTALL_DATADIR=share/games/zaf > /dev/null
+cmake -S "$source_dir" --preset package -B "$build" > /dev/null
 cmake --build "$build" -j"$(nproc)" --target zaf dist_files
 rm -f "$build"/zaf_*.deb
 (cd "$build" && cpack -G DEB > /dev/null)

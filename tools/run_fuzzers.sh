@@ -8,8 +8,7 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
 
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DZAF_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" --preset fuzz >/dev/null
 cmake --build "$build" -j2 --target fuzz_bmp fuzz_palette fuzz_demo fuzz_options
 
 # The fuzzers add what they find to their corpus folder: keep that out of the repository.

@@ -6,25 +6,26 @@
 # Exits 1 when the memory after the first tenth of the run grows by more than 8 MB.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/tools/lib.sh"
 build="${1:-$root/build}"
 frames="${2:-100000}"
 cmake --build "$build" --target zaf > /dev/null
 zaf="$build/zaf"
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 # The heavy demo's frames (the button held, trails and explosions everywhere), over and over.
 demo="$work/soak.dem"
 {
-    printf 'zaf-demo 1\nstart-tick 31337\n'
-    grep -v '^\(#\|zaf-demo\|start-tick\|$\)' "$root/tests/demos/heavy.dem" > "$work/frames"
+    demo_head "$root/tests/demos/heavy.dem"
+    demo_frame_lines "$root/tests/demos/heavy.dem" > "$work/frames"
     written=0
     while (( written < frames )); do
         head -n $(( frames - written )) "$work/frames"
         written=$(( written + $(wc -l < "$work/frames") ))
     done
 } > "$demo"
-echo "demo: $(grep -cv '^\(zaf-demo\|start-tick\)' "$demo") frames, $(stat -c %s "$demo") bytes"
+echo "demo: $(demo_frames "$demo") frames, $(stat -c %s "$demo") bytes"
 
 samples="$work/rss"
 start=$(date +%s)

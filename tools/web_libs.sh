@@ -2,12 +2,13 @@
 # web_libs.sh -- builds SDL2, zlib, libpng, FreeType, HarfBuzz and SDL2_ttf for the browser from
 # Debian's sources of the versions the native build uses; prints the folder they are installed in
 #
-# The result is kept in ${ZAF_WEB_CACHE:-~/.cache/zaf/web}/<key>/, the key naming emscripten's
-# version, each source's version and this script's own hash, so a second build reuses it and a
-# new version of any of them builds afresh beside the old.
+# The result is kept in the web cache (tools/lib.sh: $ZAF_WEB_CACHE, else ~/.cache/zaf/web), in
+# <key>/, the key naming emscripten's version, each source's version and this script's own hash,
+# so a second build reuses it and a new version of any of them builds afresh beside the old.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-cache="${ZAF_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zaf/web}"
+. "$here/lib.sh"
+cache="$(web_cache)"
 jobs="${ZAF_JOBS:-2}"
 # Emscripten runs its JavaScript parts with acorn, which Debian keeps here; a node other than
 # Debian's own does not look there.
@@ -28,7 +29,9 @@ SourceOf() {
 
 sources=""
 for package in $DEV_PACKAGES; do sources="$sources $(SourceOf "$package")"; done
-emver="$(emcc --version 2>/dev/null | head -1 | grep -o '[0-9][0-9.]*' | head -1)"
+# sed reads all emcc says: a reader that stopped at the first line could break emcc's pipe, and
+# emcc would then fail, at random, with nothing said.
+emver="$(emcc --version 2>/dev/null | sed -n '1s/^[^0-9]*\([0-9][0-9.]*\).*/\1/p')" || emver=""
 [ -n "$emver" ] || { Say "emcc does not run"; exit 1; }
 key="$(printf '%s\n' "emscripten=$emver" $sources | cat - "$0" | sha256sum | cut -c1-16)"
 prefix="$cache/$key"
@@ -36,7 +39,7 @@ if [ -f "$prefix/done" ]; then echo "$prefix"; exit 0; fi
 
 mkdir -p "$cache"
 work="$(mktemp -d "$cache/build.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 Say "building the libraries into $prefix (takes minutes; done once per versions)"
 
 # apt-get source needs deb-src entries. They are derived from this machine's own Debian entries
