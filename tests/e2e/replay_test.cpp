@@ -288,8 +288,18 @@ TEST_P(F12NoticeTest, ShowsOnTheScreenForAboutTwoSecondsAndNotInThePicturesSaved
             break;
     }
     ASSERT_EQ(c.width, before.width) << game.Stderr();
-    SleepMs(300);
-    before = Screenshot(screen);
+    // Settled before the key: two pictures in a row the same in both parts, so that nothing
+    // but the notice can tell the picture after the key from this one.
+    bool settled = false;
+    for (int i = 0; i < 50 && !settled; i++) {
+        SleepMs(200);
+        Picture again = Screenshot(screen);
+        ASSERT_EQ(c.width, again.width) << game.Stderr();
+        settled = DifferIn(before, again, lowLeft, lowTop, lowWidth, lowHeight) == 0 &&
+                  DifferIn(before, again, left, top, width, skyHeight) == 0;
+        before = again;
+    }
+    ASSERT_TRUE(settled) << "the picture keeps changing with the button up";
 
     ASSERT_EQ(0, RunCommand(screen, "xdotool key F12"));
     Picture during;
