@@ -18,16 +18,12 @@ bool OpenWindowSystem(const char **why)
 {
     // Fontconfig reads its configuration and font lists beside SDL's start.
     StartFontSearch();
-    if (!OpenVideo(why))
-        return false;
-    CatchEndSignals();
-    return true;
+    return OpenVideo(why);
 }
 
 void CloseWindowSystem(void)
 {
     ForgetWindows();
-    ReleaseEndSignals();
     CloseAllFonts();
     CloseVideo();
 }

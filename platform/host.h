@@ -22,8 +22,8 @@ struct Host {
 // objects without it gets the defaults, and Host() gives them back.
 void InstallHost(const Host &host);
 
-// Starts the font search, SDL's video and events and the end signals; false when there is no
-// display, with the reason in *why ("cannot open the display ':1'").
+// Starts the font search and SDL's video and events; false when there is no display, with the
+// reason in *why ("cannot open the display ':1'").
 bool OpenWindowSystem(const char **why);
 // Forgets the window and its queue, closes the fonts and stops SDL; after WinMain has returned.
 void CloseWindowSystem(void);

@@ -2,13 +2,25 @@
 // run it
 #include "runner/entry.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/winuser.h"
 #include "runner/options.h"
 #include "runner/process.h"
 #include "runner/run.h"
+
+// What --help and --version print goes out whole, or the run says why with status 1: a full
+// disk or a reader gone must not pass for the text shown.
+static int PrintOut(const std::string &text)
+{
+    if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "zaf: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
 
 Program::Program() = default;
 
@@ -17,7 +29,8 @@ Program::~Program() = default;
 int Program::Play(int argc, char **argv, FrameSink *pageSink)
 {
     std::string error;
-    if (!ReadyProcess(&error)) {
+    // First of all: from here on an end signal only asks the run to end, whenever it comes.
+    if (!endSignals_.Catch(&error) || !ReadyProcess(&error)) {
         std::fprintf(stderr, "zaf: %s\n", error.c_str());
         return 1;
     }
@@ -25,10 +38,10 @@ int Program::Play(int argc, char **argv, FrameSink *pageSink)
     std::string out;
     switch (ParseOptions(argc, argv, &options, &error, &out)) {
     case OPTIONS_DONE:
-        std::fputs(out.c_str(), stdout);
-        return 0;
+        return PrintOut(out);
     case OPTIONS_BAD:
-        std::fprintf(stderr, "zaf: %s\n%s", error.c_str(), UsageText());
+        // The problem, not a page of help that would push it off the screen.
+        std::fprintf(stderr, "zaf: %s\nTry 'zaf --help'.\n", error.c_str());
         return 2;
     case OPTIONS_RUN:
         break;
@@ -42,11 +55,16 @@ int Program::Play(int argc, char **argv, FrameSink *pageSink)
     }
     if (pageSink != nullptr)
         run_->ShowFramesTo(pageSink);
+    run_->ListenForEnd(&endSignals_);
     InstallHost(run_->host());
 
     const char *why = "";
     int status = 1;
-    if (OpenWindowSystem(&why)) {
+    // An end asked for during start-up ends the run here, as the first frame's events would
+    // end it: no window is opened only to be closed.
+    if (endSignals_.Pending()) {
+        status = run_->Finish(0);
+    } else if (OpenWindowSystem(&why)) {
         status = WinMain(reinterpret_cast<HINSTANCE>(&instance_), nullptr, (LPSTR) "", 1);
         // The window goes first: a game that ended itself (Escape, left Alt) has it say how it
         // was left only then, and the run keeps that.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/host.h"
+#include "runner/end_signals.h"
 
 class GameRun;
 
@@ -28,6 +29,8 @@ public:
 private:
     // What stands for the program's instance: WinMain's HINSTANCE is its address.
     char instance_ = 0;
+    // Caught from Play's first step until the program is gone, after the run.
+    EndSignals endSignals_;
     // Once the run's files are open: a run that fails after it must still finish them.
     std::unique_ptr<GameRun> run_;
 };

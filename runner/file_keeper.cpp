@@ -72,17 +72,26 @@ bool SyncFolderOf(const std::string &path)
     return SyncFolder(FolderOf(path));
 }
 
+int ClaimAside(const std::string &path, std::string *aside, mode_t mode)
+{
+    for (int attempt = 0; attempt < ASIDE_TRIES; attempt++) {
+        std::string name = AsideName(path, attempt);
+        int file = ClaimFile(name, mode);
+        if (file >= 0) {
+            *aside = name;
+            return file;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
 bool WriteAside(const std::string &path, const void *bytes, size_t size, std::string *aside,
                 mode_t mode)
 {
     std::string name;
-    int file = -1;
-    for (int attempt = 0; file < 0 && attempt < ASIDE_TRIES; attempt++) {
-        name = AsideName(path, attempt);
-        file = ClaimFile(name, mode);
-        if (file < 0 && errno != EEXIST)
-            return false;
-    }
+    int file = ClaimAside(path, &name, mode);
     if (file < 0)
         return false;
     bool written = WriteAll(file, bytes, size) && SyncFile(file);

@@ -28,6 +28,10 @@ bool WriteAll(int file, const void *bytes, size_t size);
 // errno when the folder cannot be opened or synced.
 bool SyncFolderOf(const std::string &path);
 
+// Opens a new hidden file beside path for writing (on its file system, so it can be renamed
+// there); its name in *aside. The descriptor, or -1 with errno.
+int ClaimAside(const std::string &path, std::string *aside, mode_t mode = 0666);
+
 // Writes bytes into a new hidden file beside path (on its file system, so it can be renamed
 // there), synced and closed; its name in *aside. False with errno and nothing left behind.
 bool WriteAside(const std::string &path, const void *bytes, size_t size, std::string *aside,

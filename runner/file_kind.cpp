@@ -1,7 +1,9 @@
 // file_kind.cpp -- what kind of file a path names, so that nothing waits on a FIFO or a device
 #include "runner/file_kind.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +39,23 @@ bool MayWriteRegular(const std::string &path, std::string *error)
         return true;
     if (const char *why = WhyNotRegular(about.st_mode)) {
         *error = QuoteText(path) + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+bool MayReplace(const std::string &path, std::string *error)
+{
+    if (!MayWriteRegular(path, error))
+        return false;
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        *error = QuoteText(path) + ": cannot replace: " + std::strerror(errno);
+        return false;
+    }
+    // Root may write a file nobody may, but nobody is meant to.
+    struct stat about = {};
+    if (stat(path.c_str(), &about) == 0 && (about.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        *error = QuoteText(path) + ": cannot replace: the file is read-only";
         return false;
     }
     return true;

@@ -13,3 +13,7 @@ int OpenRegularForReading(const std::string &path, std::string *error);
 // Refuses an existing path that is not a regular file, before it is opened for writing;
 // a path not there yet passes.
 bool MayWriteRegular(const std::string &path, std::string *error);
+// What may be replaced by a file of the program's (a demo, a screenshot), as cp without -f
+// decides: a path not there yet, or a regular file the user may write and someone may. False
+// with "'path': why" in *error ("cannot replace: the file is read-only").
+bool MayReplace(const std::string &path, std::string *error);

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,5 +36,17 @@ bool RenameIfFree(const std::string &aside, const std::string &path)
     if (link(aside.c_str(), path.c_str()) != 0)
         return false;
     unlink(aside.c_str());
+    return true;
+}
+
+// flock rather than a record lock: it belongs to the opening, so reading the file through
+// another descriptor (a part file's frames counted) does not let it go.
+bool LockFile(int file)
+{
+    while (flock(file, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        return errno != EWOULDBLOCK;
+    }
     return true;
 }

@@ -1,6 +1,6 @@
 // file_place_web.cpp -- the steps of keeping a file in the browser's file systems, which keep
-// nothing back to write out (the page's lives in memory, node's writes straight through) and
-// know neither a rename that refuses nor a second name
+// nothing back to write out (the page's lives in memory, node's writes straight through), know
+// neither a rename that refuses nor a second name, and are written by one run at a time
 #include "runner/file_place.h"
 
 #include <fcntl.h>
@@ -33,4 +33,10 @@ bool RenameIfFree(const std::string &aside, const std::string &path)
     unlink(path.c_str());
     errno = why;
     return false;
+}
+
+// The page's files are its own run's alone.
+bool LockFile(int)
+{
+    return true;
 }

@@ -33,11 +33,6 @@ static const char USAGE[] =
     "in $XDG_CONFIG_HOME/zaf/zaf.conf (~/.config/zaf/zaf.conf) when a shown game ends and\n"
     "read at the next start; the options above win over them.\n";
 
-const char *UsageText(void)
-{
-    return USAGE;
-}
-
 // A whole positive decimal number, nothing else.
 static bool ParseCount(const char *text, long *value)
 {

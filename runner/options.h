@@ -21,9 +21,7 @@ struct RunOptions {
 // What ParseOptions decided.
 enum OptionsVerdict { OPTIONS_RUN, OPTIONS_DONE, OPTIONS_BAD };
 
-// Fills options from argv. OPTIONS_DONE after --help or --version (printed on out);
-// OPTIONS_BAD with the reason in *error.
+// Fills options from argv. OPTIONS_DONE after --help or --version (what to print in *out);
+// OPTIONS_BAD with the one problem, in a few words, in *error.
 OptionsVerdict ParseOptions(int argc, char **argv, RunOptions *options, std::string *error,
                             std::string *out);
-// The usage text, one option a line.
-const char *UsageText(void);

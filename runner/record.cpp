@@ -12,6 +12,7 @@
 #include "runner/demo_file.h"
 #include "runner/file_kind.h"
 #include "runner/file_keeper.h"
+#include "runner/file_place.h"
 #include "runner/replay.h"
 
 // A failed write ends the run: the game would otherwise play on with nothing kept.
@@ -74,6 +75,69 @@ static std::string WhyPartKept(const std::string &part)
            "; move it away or remove it";
 }
 
+// Whether the open file is the one path names now.
+static bool IsFileAt(int file, const std::string &path)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return fstat(file, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Times the part file's name is tried again when the file there went between two looks at it
+// (a run that finished renamed it away): each is another run come or gone.
+static const int PART_TRIES = 100;
+
+// Gives the new part file, written aside and locked, the name part. A part file already there
+// is another run's for as long as that run holds its lock, and the recording is refused;
+// otherwise a run that did not finish left it: kept when it holds a frame, replaced when not.
+// False with the reason in *error.
+static bool TakePartName(const std::string &aside, const std::string &part,
+                         const std::string &path, std::string *error)
+{
+    for (int attempt = 0; attempt < PART_TRIES; attempt++) {
+        if (RenameIfFree(aside, part))
+            return true;
+        if (errno != EEXIST) {
+            *error = QuoteText(part) + ": cannot write: " + std::strerror(errno);
+            return false;
+        }
+        int there = OpenRegularFile(part.c_str());
+        if (there < 0 && errno == ENOENT)
+            continue;
+        if (there < 0) {
+            *error = WhyPartKept(part);
+            return false;
+        }
+        if (!LockFile(there)) {
+            close(there);
+            *error = "another run is recording to " + QuoteText(path) + " (into " +
+                     QuoteText(part) + "); wait for it to end or record to another file";
+            return false;
+        }
+        // Held now, the file of that name stays so: no other run replaces a part file without
+        // its lock.
+        if (!IsFileAt(there, part)) {
+            close(there);
+            continue;
+        }
+        if (!HoldsNoFrame(part)) {
+            close(there);
+            *error = WhyPartKept(part);
+            return false;
+        }
+        bool replaced = std::rename(aside.c_str(), part.c_str()) == 0;
+        int why = errno;
+        close(there);
+        if (replaced)
+            return true;
+        *error = QuoteText(part) + ": cannot write: " + std::strerror(why);
+        return false;
+    }
+    *error = QuoteText(part) + ": cannot write: other runs keep making and removing it";
+    return false;
+}
+
 Recording::~Recording()
 {
     if (file_ >= 0)
@@ -87,31 +151,28 @@ bool Recording::Start(const std::string &path, TickSource *below, const Replay *
         *error = "a recording is under way already";
         return false;
     }
-    if (!MayWriteRegular(path, error))
+    if (!MayReplace(path, error))
         return false;
-    // As cp without -f: a file that may not be written is not replaced either, nor one that
-    // nobody may write (which root could).
-    struct stat about = {};
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-        *error = QuoteText(path) + ": cannot replace: " + std::strerror(errno);
-        return false;
-    }
-    if (stat(path.c_str(), &about) == 0 && (about.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        *error = QuoteText(path) + ": cannot replace: the file is read-only";
-        return false;
-    }
     std::string part = path + ".part";
-    // A part file already there is what a killed run kept: it is never written over, unless it
-    // holds no frame.
-    int file = ClaimFile(part);
-    if (file < 0 && errno == EEXIST && HoldsNoFrame(part) && unlink(part.c_str()) == 0)
-        file = ClaimFile(part);
-    if (file < 0 && errno == EEXIST) {
-        *error = WhyPartKept(part);
-        return false;
-    }
+    // The part file is locked and has its header before it takes its name, so that a part file
+    // found there is either held by the run writing it or was left by one that has ended.
+    std::string aside;
+    int file = ClaimAside(part, &aside);
     if (file < 0) {
         *error = QuoteText(part) + ": cannot write: " + std::strerror(errno);
+        return false;
+    }
+    LockFile(file);
+    const std::string header = DEMO_HEADER "\n";
+    if (!WriteAll(file, header.data(), header.size())) {
+        *error = QuoteText(part) + ": cannot write: " + std::strerror(errno);
+        close(file);
+        unlink(aside.c_str());
+        return false;
+    }
+    if (!TakePartName(aside, part, path, error)) {
+        close(file);
+        unlink(aside.c_str());
         return false;
     }
     file_ = file;
@@ -124,14 +185,6 @@ bool Recording::Start(const std::string &path, TickSource *below, const Replay *
     framesWritten_ = 0;
     std::memset(pendingKeys_, 0, sizeof pendingKeys_);
     keysPending_ = false;
-    const std::string header = DEMO_HEADER "\n";
-    if (!WriteAll(file_, header.data(), header.size())) {
-        *error = QuoteText(part) + ": cannot write: " + std::strerror(errno);
-        close(file_);
-        file_ = -1;
-        unlink(part.c_str());
-        return false;
-    }
     return true;
 }
 
@@ -173,11 +226,14 @@ void Recording::MouseRead(const DIMOUSESTATE *mouse)
 }
 
 // Where the frames written so far are: the part file, unless it went during the run (its folder
-// removed or renamed), which took them with it.
-std::string Recording::WherePartIs() const
+// removed or renamed, or another file put in its place), which took them with it.
+std::string Recording::WherePartIs(bool own) const
 {
-    if (access(partPath_.c_str(), F_OK) == 0)
+    if (own)
         return "the frames written are in " + QuoteText(partPath_);
+    if (access(partPath_.c_str(), F_OK) == 0)
+        return "the frames written are lost: " + QuoteText(partPath_) +
+               " was replaced during the run by another file, which is left as it is";
     return "the frames written are lost: " + QuoteText(partPath_) +
            " was removed during the run (" + std::strerror(errno) + ")";
 }
@@ -192,35 +248,39 @@ bool Recording::Stop(std::string *error)
     file_ = -1;
     below_ = nullptr;
     input_ = nullptr;
+    // Only the run's own part file is removed or put in place; one put there by another hand is
+    // left as it is.
+    bool own = IsFileAt(file, partPath_);
     // A run that ended before its first frame (no display, a failure at start-up) recorded
     // nothing worth keeping.
     if (framesWritten_ == 0) {
+        if (own)
+            unlink(partPath_.c_str());
         close(file);
-        unlink(partPath_.c_str());
         return true;
     }
-    if (writeFailed_) {
+    if (writeFailed_ || !own) {
         close(file);
-        *error = QuoteText(path_) + " is left as it was; " + WherePartIs();
+        *error = QuoteText(path_) + " is left as it was; " + WherePartIs(own);
         return false;
     }
     // A delayed write error shows only here; the part file is put in place only once it is
     // whole, and replaces path as cp would, keeping its permissions.
-    bool synced = SyncFile(file);
-    int why = errno;
-    if (close(file) != 0 && synced) {
-        synced = false;
-        why = errno;
-    }
-    if (!synced) {
+    if (!SyncFile(file)) {
+        int why = errno;
+        close(file);
         *error = QuoteText(partPath_) + ": cannot write: " + std::strerror(why) + "; " +
                  QuoteText(path_) + " is left as it was";
         return false;
     }
-    if (!PutInPlace(partPath_, path_, Placing::REPLACING)) {
-        why = errno;
+    // Renamed while still held, so that no run starting meanwhile takes it for one left behind.
+    bool placed = PutInPlace(partPath_, path_, Placing::REPLACING);
+    int why = errno;
+    bool kept = !placed && IsFileAt(file, partPath_);
+    close(file);
+    if (!placed) {
         *error = "cannot rename " + QuoteText(partPath_) + " to " + QuoteText(path_) + ": " +
-                 std::strerror(why) + "; " + WherePartIs();
+                 std::strerror(why) + "; " + WherePartIs(kept);
         return false;
     }
     return true;

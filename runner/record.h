@@ -15,7 +15,8 @@ public:
     // A recording never stopped (the run failed past handling) keeps its part file as it is.
     ~Recording();
 
-    // Starts the demo in path.part beside path, which stays as it is until Stop. Each tick is
+    // Starts the demo in path.part beside path, which stays as it is until Stop; the part file
+    // is this run's alone, and another run recording to path meanwhile is refused. Each tick is
     // then read from below (null: the system's clock), and the first one read is written as the
     // demo's start tick. input, when given, is the replay the game's input comes from: the
     // frames the game makes after it ran out, before the window closes, are not recorded. Both
@@ -23,8 +24,10 @@ public:
     bool Start(const std::string &path, TickSource *below, const Replay *input,
                std::string *error);
     // Finishes the demo: synced and renamed over path, whose permissions it keeps. A run that
-    // recorded no frame removes its part file and leaves path alone. False with the reason when
-    // the demo could not be written. Nothing to do once stopped, or never started.
+    // recorded no frame removes its part file and leaves path alone. A part file that is no
+    // longer the one this run wrote (removed, or another put in its place) is left as it is.
+    // False with the reason when the demo could not be written. Nothing to do once stopped, or
+    // never started.
     bool Stop(std::string *error);
 
     // The clock beneath the recording, noting the first tick read.
@@ -39,7 +42,7 @@ private:
     bool TakingFrames() const;
     void WriteFrame(const DIMOUSESTATE *mouse);
     void WriteLine(const std::string &line);
-    std::string WherePartIs() const;
+    std::string WherePartIs(bool own) const;
 
     int file_ = -1; // the part file, written a line at a time
     std::string path_;

@@ -82,6 +82,11 @@ void GameRun::ShowFramesTo(FrameSink *sink)
     host_.video.frameSinks.push_back(sink);
 }
 
+void GameRun::ListenForEnd(EndNotice *notice)
+{
+    host_.video.endNotice = notice;
+}
+
 int GameRun::Finish(int status)
 {
     if (finished_)

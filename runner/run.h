@@ -27,6 +27,9 @@ public:
     // Shows every frame to sink as well, after the run's own (the page keeps the last one); the
     // sink is the caller's and must outlive the run.
     void ShowFramesTo(FrameSink *sink);
+    // Ends the run, as closing its window does, whenever notice says the program was asked to
+    // end; notice is the caller's and must outlive the run.
+    void ListenForEnd(EndNotice *notice);
     // What the platform is handed; its objects are this run's.
     const Host &host() const { return host_; }
 

@@ -92,8 +92,9 @@ bool EncodeScreenshot(ShotFormat format, const uint16_t *pixels, int width, int 
 bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
                      int pitch, std::string *error)
 {
-    // A FIFO would hold the game mid-play until something read it; a device takes no picture.
-    if (!MayWriteRegular(path, error))
+    // A FIFO would hold the game mid-play until something read it; a device takes no picture;
+    // a read-only file is kept, as a demo's is.
+    if (!MayReplace(path, error))
         return false;
     std::vector<uint8_t> file;
     std::string why;

@@ -21,7 +21,8 @@ bool EncodeScreenshot(ShotFormat format, const uint16_t *pixels, int width, int 
                       int pitch, std::vector<uint8_t> *file, std::string *why);
 
 // Encodes and writes path's format (by its extension), replacing path, which holds either what
-// it held or the whole picture. False with "'path': reason" in *error.
+// it held or the whole picture; a file that is not regular or may not be written is refused, as
+// MayReplace says. False with "'path': reason" in *error.
 bool WriteScreenshot(const std::string &path, const uint16_t *pixels, int width, int height,
                      int pitch, std::string *error);
 

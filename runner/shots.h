@@ -17,6 +17,8 @@ public:
     // Each of the program's frames as it is shown. What is asked of it is handed, with a copy
     // of the pixels, to a thread that encodes and writes, so that the frame does not wait for
     // a PNG; on the frame's own thread when no thread can be had or too many saves are waiting.
+    // A picture not saved (a read-only file, a full disk, memory run out) is said on stderr,
+    // and the run goes on.
     void PictureShown(const ShownPicture &picture) override;
     // The player's key: the next frame is saved into ScreenshotFolder, once for every press, and
     // the player is told on notices the name it was saved under or why it was not.

@@ -1,5 +1,5 @@
 // kernel.h -- the kernel service: the tick count and what stands in for it, the clock beneath
-// it, files and data folders, the end signals, and quoting outside text for a message
+// it, files and data folders, and quoting outside text for a message
 #pragma once
 
 #include <cstddef>
@@ -83,13 +83,6 @@ static const size_t QUOTE_LIMIT = 160;
 // ones) and the backslash are shown as \xNN a byte, so that it can neither break the message's
 // line, nor reach the terminal as a control sequence, nor be read back two ways.
 std::string QuoteText(const std::string &text, size_t limit = QUOTE_LIMIT);
-
-// SIGHUP and SIGQUIT, from OpenWindowSystem to CloseWindowSystem, only mark that the game should
-// end; the event pump asks the window to close.
-void CatchEndSignals(void);
-void ReleaseEndSignals(void);
-bool EndSignalled(void);
-void ForgetEndSignal(void);
 
 // Within kernel/ only.
 // The kernel's part of the host, as last handed over (the defaults before).

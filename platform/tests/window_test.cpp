@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -39,20 +38,38 @@ TEST_F(WindowEvents, ClosingFromTheDesktopAndQuitRequestsBecomeCloseMessages)
     EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, TakeMessages());
 
     SDL_Event quit = {};
-    quit.type = SDL_QUIT; // what SDL makes of SIGINT and SIGTERM
+    quit.type = SDL_QUIT; // a quit SDL is asked for by other means than the window
     ASSERT_EQ(1, SDL_PushEvent(&quit));
     EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, TakeMessages());
 }
 
-// SDL knows only SIGINT and SIGTERM; a hang-up or a quit from the terminal must end the game
-// through its loop too, so that what it writes is finished rather than cut off.
-TEST_F(WindowEvents, HangUpAndQuitSignalsBecomeOneCloseMessageEach)
-{
-    for (int signal : {SIGHUP, SIGQUIT}) {
-        ASSERT_EQ(0, raise(signal)) << signal;
-        EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, TakeMessages()) << "signal " << signal;
-        EXPECT_EQ(std::vector<UINT>{}, TakeMessages()) << "signal " << signal << " again";
+// An end asked for from outside (the program's end signals) reaches the game as the desktop's
+// close does: one close message for each time it is asked, and none without.
+class CountedEnds : public EndNotice {
+public:
+    bool TakeEnd() override
+    {
+        if (asked == 0)
+            return false;
+        asked--;
+        return true;
     }
+    int asked = 0;
+};
+
+TEST_F(WindowEvents, AnEndAskedForFromOutsideBecomesOneCloseMessage)
+{
+    CountedEnds ends;
+    Host host;
+    host.video.endNotice = &ends;
+    InstallHost(host);
+    EXPECT_EQ(std::vector<UINT>{}, TakeMessages()) << "not asked";
+    ends.asked = 1;
+    EXPECT_EQ(std::vector<UINT>{WM_CLOSE}, TakeMessages());
+    EXPECT_EQ(std::vector<UINT>{}, TakeMessages()) << "taken once";
+    InstallHost(Host());
+    ends.asked = 1;
+    EXPECT_EQ(std::vector<UINT>{}, TakeMessages()) << "no longer the host's";
 }
 
 TEST_F(WindowEvents, ExposureAsksForOnePaint)

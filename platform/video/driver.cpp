@@ -51,6 +51,9 @@ bool OpenVideo(const char **why)
     else
         std::snprintf(displayProblem, sizeof displayProblem, "cannot open the display %s",
                       QuoteText(wayland ? wayland : x11).c_str());
+    // The program catches the end signals itself, from its first instruction; SDL's own would
+    // make them a quit event only from here on.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *why = displayProblem;
         return false;

@@ -24,10 +24,9 @@ void PumpDesktopEvents(DesktopNews *news)
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1)
         news->closeAsked = true;
-    if (EndSignalled()) {
-        ForgetEndSignal();
+    const VideoHost &host = VideoConfig();
+    if (host.endNotice != nullptr && host.endNotice->TakeEnd())
         news->closeAsked = true;
-    }
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
         if (window == nullptr || event.window.windowID != SDL_GetWindowID(window))
             continue;
@@ -40,7 +39,6 @@ void PumpDesktopEvents(DesktopNews *news)
     }
     // The player's own keys: the game never looks at F11 or F12, and Escape only when its
     // input comes from the keyboard.
-    const VideoHost &host = VideoConfig();
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN) == 1) {
         if (event.key.repeat)
             continue;

@@ -70,6 +70,15 @@ public:
     virtual void DisplayLost() = 0;
 };
 
+// Tells the window's events that the program was asked from outside to end (an end signal):
+// the event pump asks once a frame, and closes the window as the desktop's close button does.
+class EndNotice {
+public:
+    virtual ~EndNotice() = default;
+    // True once for each time the program was asked to end since the last call.
+    virtual bool TakeEnd() = 0;
+};
+
 // What the program around the game sets for everything that shows frames. The objects are the
 // caller's and must outlive the run; null ones are not there.
 struct VideoHost {
@@ -86,6 +95,7 @@ struct VideoHost {
     std::vector<FrameSink *> frameSinks;
     WindowKeeper *windowKeeper = nullptr;
     DisplayLoss *displayLoss = nullptr;
+    EndNotice *endNotice = nullptr;
 };
 // Takes the video's part of the host, once, before the window system opens.
 void ConfigureVideo(const VideoHost &host);

@@ -1,6 +1,9 @@
 // demo_test.cpp -- demo files: parsing and its errors, the virtual clock, replayed, recorded input
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -265,6 +268,61 @@ TEST(DemoRead, AFileReadsWithItsCutLastLineDroppedAndNamed)
                   "':7: the last line is cut short (no newline at its end); it is dropped",
               read.warning);
     EXPECT_EQ("1 2 3 1 1E", FormatDemoFrame(DemoFrameAt(read, 0)));
+}
+
+// A long game's demo is read a piece at a time (64 KiB a read): a line is whole wherever it
+// meets the end of a read, be it a frame cut in two, a line ending on the read's last byte, a
+// CRLF split between its two bytes, or a comment.
+TEST(DemoRead, ADemoLongerThanOneReadIsReadWholeWhereverItsLinesMeetTheReads)
+{
+    const size_t READ = 64 * 1024;
+    std::string text = HEAD;
+    std::vector<std::string> want;
+    int n = 0;
+    auto frame = [&](const std::string &line, const char *end) {
+        want.push_back(line);
+        text += line + end;
+    };
+    // Frames of differing lengths up to the byte before end, a comment or a blank line making up
+    // the last bytes exactly.
+    auto fillTo = [&](size_t end) {
+        while (text.size() + 64 < end) {
+            std::string line = std::to_string(n % 200 - 100) + " " + std::to_string(n * 7 % 50) +
+                               " 0 " + std::to_string(n % 16);
+            if (n % 5 == 0)
+                line += " 1E";
+            if (n % 11 == 0)
+                line += " 2A 3B";
+            frame(line, "\n");
+            n++;
+        }
+        size_t left = end - text.size();
+        if (left == 1)
+            text += "\n";
+        else if (left > 1)
+            text += "#" + std::string(left - 2, '-') + "\n";
+    };
+    fillTo(READ - 6);
+    frame("12345 -678 9 3 01 1E FF", "\n");
+    const std::string ENDING = "-5 6 0 2 1E";
+    fillTo(2 * READ - (ENDING.size() + 1));
+    frame(ENDING, "\n");
+    fillTo(3 * READ - (ENDING.size() + 1));
+    frame(ENDING, "\r\n");
+    fillTo(4 * READ - 10);
+    text += "# a comment across the read\n";
+    fillTo(5 * READ + 100);
+    frame("7 7 7 7", "\n");
+    ASSERT_EQ('\n', text[2 * READ - 1]) << "a line ends on the second read's last byte";
+    ASSERT_EQ("\r\n", text.substr(3 * READ - 1, 2)) << "a CRLF across the third read's end";
+
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(ReadDemoText(text, "long.dem", &demo, &error)) << error;
+    EXPECT_TRUE(demo.warning.empty()) << demo.warning;
+    ASSERT_EQ(want.size(), DemoLength(demo));
+    for (size_t k = 0; k < want.size(); k++)
+        ASSERT_EQ(want[k], FormatDemoFrame(DemoFrameAt(demo, k))) << "frame " << k;
 }
 
 // Replay and record need the window: the end of a replay is a close request to it. Each test
@@ -585,6 +643,98 @@ TEST_F(DemoRunTest, APartFileLeftByAKilledRunIsNeverWrittenOver)
                                             "left by a recording (")) << error;
     EXPECT_EQ("a letter\n", ReadOut("/out.dem.part"));
 }
+
+// Every name in the folder, hidden ones too, in order.
+std::vector<std::string> Names(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (dirent *entry = readdir(d))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One recorder a file: a second run recording to the file while the first runs is refused,
+// before the first's first frame as after it, and leaves nothing of its own; the first's demo
+// then goes in place whole, and once it has, the file may be recorded again.
+TEST_F(DemoRunTest, ASecondRunRecordingTheSameFileIsRefusedWhileTheFirstRuns)
+{
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    Prepare(options);
+    GetTickCount();
+    for (bool firstFrame : {false, true}) {
+        if (firstFrame) {
+            DIMOUSESTATE mouse = {5, 6, 0, {}};
+            tap().MouseRead(&mouse);
+        }
+        std::string before = ReadOut("/out.dem.part");
+        GameRun second;
+        std::string error;
+        EXPECT_FALSE(second.Prepare(options, &error)) << (firstFrame ? "after" : "before");
+        EXPECT_EQ("another run is recording to '" + folder + "/out.dem' (into '" + folder +
+                      "/out.dem.part'); wait for it to end or record to another file",
+                  error);
+        EXPECT_EQ(0, second.Finish(0));
+        EXPECT_EQ(before, ReadOut("/out.dem.part"));
+        EXPECT_EQ((std::vector<std::string>{"out.dem.part"}), Names(folder));
+    }
+    EXPECT_EQ(0, Finish(0));
+    std::string text = ReadOut();
+    EXPECT_EQ(0u, text.find("zaf-demo 1\nstart-tick ")) << text;
+    EXPECT_NE(std::string::npos, text.find("\n5 6 0 0\n")) << text;
+
+    GameRun third;
+    std::string error;
+    EXPECT_TRUE(third.Prepare(options, &error)) << error;
+    EXPECT_EQ(0, third.Finish(0));
+}
+
+// A part file put in place of the run's own during the run (by hand, or by an older program
+// that knew no lock) is not the run's to rename or remove: it stays as it is, and so does the
+// file, whether or not the run had recorded a frame.
+class ReplacedPartTest : public DemoRunTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ReplacedPartTest, IsLeftAsItIsAndTheFileAsItWas)
+{
+    std::ofstream(folder + "/out.dem") << "an older demo\n";
+    RunOptions options;
+    options.recordPath = folder + "/out.dem";
+    Prepare(options);
+    GetTickCount();
+    for (int i = 0; i < GetParam(); i++) {
+        DIMOUSESTATE mouse = {1, 1, 0, {}};
+        tap().MouseRead(&mouse);
+    }
+    const std::string other = "zaf-demo 1\nstart-tick 9\n7 7 0 0\n";
+    ASSERT_EQ(0, unlink((folder + "/out.dem.part").c_str()));
+    std::ofstream(folder + "/out.dem.part") << other;
+    testing::internal::CaptureStderr();
+    int status = Finish(0);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("an older demo\n", ReadOut());
+    EXPECT_EQ(other, ReadOut("/out.dem.part"));
+    if (GetParam() == 0) {
+        EXPECT_EQ(0, status) << "nothing was recorded to lose";
+        EXPECT_EQ("", said);
+    } else {
+        EXPECT_EQ(1, status);
+        EXPECT_EQ("zaf: '" + folder + "/out.dem' is left as it was; the frames written are " +
+                      "lost: '" + folder + "/out.dem.part' was replaced during the run by " +
+                      "another file, which is left as it is\n",
+                  said);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ReplacedPartTest, testing::Values(0, 2),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return info.param == 0 ? std::string("BeforeTheFirstFrame")
+                                                    : std::string("AfterFrames");
+                         });
 
 struct EmptyPart {
     const char *name;

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -21,6 +23,40 @@
 
 #include "runner/screenshot.h"
 #include "runner/shots.h"
+
+namespace {
+
+// Memory running out, on cue: while armed, every allocation of at least this many bytes fails,
+// on whichever thread asks; which thread it was is noted.
+std::atomic<size_t> failFrom{SIZE_MAX};
+enum FailedOn { NOWHERE, TEST_THREAD, OTHER_THREAD };
+std::atomic<int> failedOn{NOWHERE};
+thread_local bool onTestThread = false;
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (size >= failFrom.load()) {
+        failedOn = onTestThread ? TEST_THREAD : OTHER_THREAD;
+        throw std::bad_alloc();
+    }
+    if (void *p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+// Not inlined where the memory was had from new, where the compiler would take free for a
+// mismatch.
+__attribute__((noinline)) void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+__attribute__((noinline)) void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -285,6 +321,117 @@ TEST_F(ShotFolderTest, TheKeyTellsThePlayerTheNameOfEachPictureSaved)
     std::vector<std::string> told = notices.Told();
     std::sort(told.begin(), told.end());
     EXPECT_EQ((std::vector<std::string>{"Saved " + names[0], "Saved " + names[1]}), told);
+}
+
+// As a demo does not replace a read-only file, nor does a picture: the file is kept, the
+// picture said to be unsaved, and the run told so.
+TEST_F(ShotFolderTest, AReadOnlyFileIsNotReplaced)
+{
+    std::vector<uint16_t> pixels(64 * 64, 0x1234);
+    for (const char *name : {"/kept.png", "/kept.bmp"}) {
+        std::string path = folder + name;
+        std::ofstream(path) << "the picture before";
+        ASSERT_EQ(0, chmod(path.c_str(), 0444));
+        // Root may write it, but is refused as well: nobody is meant to.
+        std::string why = geteuid() == 0 ? "the file is read-only" : "Permission denied";
+        Screenshots shots({{1, path}});
+        testing::internal::CaptureStderr();
+        shots.PictureShown(Frame(1, pixels));
+        EXPECT_FALSE(shots.AllSaved()) << name;
+        EXPECT_EQ("zaf: cannot save '" + path + "': cannot replace: " + why + "\n",
+                  testing::internal::GetCapturedStderr());
+        EXPECT_EQ("the picture before", ReadAll(path)) << name;
+
+        std::string error;
+        EXPECT_FALSE(WriteScreenshot(path, pixels.data(), 64, 64, 128, &error)) << name;
+        EXPECT_EQ("'" + path + "': cannot replace: " + why, error);
+        EXPECT_EQ("the picture before", ReadAll(path)) << name;
+    }
+}
+
+struct MemoryCase {
+    const char *name;
+    const char *extension;
+    FailedOn where;
+};
+
+void PrintTo(const MemoryCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OutOfMemoryTest : public ShotFolderTest, public testing::WithParamInterface<MemoryCase> {
+protected:
+    void TearDown() override
+    {
+        failFrom = SIZE_MAX;
+        failedOn = NOWHERE;
+        onTestThread = false;
+        ShotFolderTest::TearDown();
+    }
+};
+
+// Memory running out while a picture is encoded, PNG or BMP, costs that picture only: it is
+// said by name, nothing of it is left, the run is told it was not saved, and the next one is
+// saved. On the saving thread (the frame's copy fits, its encoding does not) or on the frame's
+// own (not even the copy fits, so the frame saves it itself).
+TEST_P(OutOfMemoryTest, CostsThatPictureOnlyAndIsSaidByName)
+{
+    const size_t PIXELS = 64 * 64;
+    std::vector<uint16_t> pixels = Noise();
+    std::string lost = folder + "/lost." + GetParam().extension;
+    std::string next = folder + "/next." + GetParam().extension;
+    Screenshots shots({{1, lost}, {2, next}});
+    testing::internal::CaptureStderr();
+    onTestThread = true;
+    // The copy is two bytes a pixel, either encoding at least three.
+    failFrom = GetParam().where == OTHER_THREAD ? PIXELS * 2 + 1 : PIXELS;
+    shots.PictureShown(Frame(1, pixels));
+    // Memory comes back once it has run out, on whichever thread was saving.
+    for (int i = 0; i < 5000 && failedOn == NOWHERE; i++)
+        usleep(1000);
+    failFrom = SIZE_MAX;
+    shots.PictureShown(Frame(2, pixels));
+    EXPECT_FALSE(shots.AllSaved());
+    EXPECT_EQ("zaf: cannot save '" + lost + "': out of memory\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(GetParam().where, failedOn.load()) << "where memory ran out";
+    EXPECT_EQ(std::vector<std::string>{"next." + std::string(GetParam().extension)},
+              Names(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OutOfMemoryTest, testing::Values(
+    MemoryCase{"PngOnTheSavingThread", "png", OTHER_THREAD},
+    MemoryCase{"BmpOnTheSavingThread", "bmp", OTHER_THREAD},
+    MemoryCase{"PngOnTheFramesThread", "png", TEST_THREAD},
+    MemoryCase{"BmpOnTheFramesThread", "bmp", TEST_THREAD}),
+    [](const testing::TestParamInfo<MemoryCase> &info) { return std::string(info.param.name); });
+
+// The key's picture that memory runs out for is told to the player as well, and the next press
+// is saved.
+TEST_F(OutOfMemoryTest, TheKeysPictureIsToldToThePlayer)
+{
+    std::vector<uint16_t> pixels = Noise();
+    HeardNotices notices;
+    Screenshots shots({});
+    testing::internal::CaptureStderr();
+    shots.ScreenshotAsked(notices);
+    // The frame's copy fits, the encoding does not.
+    failFrom = 64 * 64 * 2 + 1;
+    shots.PictureShown(Frame(1, pixels));
+    for (int i = 0; i < 5000 && failedOn == NOWHERE; i++)
+        usleep(1000);
+    failFrom = SIZE_MAX;
+    shots.ScreenshotAsked(notices);
+    shots.PictureShown(Frame(2, pixels));
+    shots.AllSaved();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("zaf: cannot save a screenshot: out of memory\n"))
+        << said;
+    std::vector<std::string> names = Names(folder + "/zaf/screenshots");
+    ASSERT_EQ(1u, names.size()) << said;
+    EXPECT_EQ((std::vector<std::string>{"Screenshot not saved: out of memory", "Saved " + names[0]}),
+              notices.Told());
 }
 
 // Presses come faster than frames when play is slow: each is a picture of its own, and the

@@ -375,6 +375,21 @@ int RunGame(const std::vector<std::string> &args, int timeoutMs, std::string *st
     return status;
 }
 
+std::string LongDemoText(int frames)
+{
+    std::string text = "zaf-demo 1\nstart-tick 123456\n";
+    for (int i = 0; i < frames; i++) {
+        int x = (i * 37) % 61 - 30;
+        int y = (i * 53) % 47 - 23;
+        int buttons = (i / 40) % 3 == 0 ? 1 : 0;
+        text += std::to_string(x) + " " + std::to_string(y) + " 0 " + std::to_string(buttons);
+        if (i % 97 == 0)
+            text += " 1E 30";
+        text += "\n";
+    }
+    return text;
+}
+
 void SavePng(const Picture &picture, const std::string &path)
 {
     std::string ppm = path + ".ppm";

@@ -96,5 +96,9 @@ bool Near(const uint8_t *a, const uint8_t *b, int tol);
 // Of the pixels of sprite (black ones left out) placed at (x, y), the share the screen shows.
 double SpriteMatch(const Picture &screen, const Picture &sprite, int sx, int sy, int sw, int sh,
                    int x, int y);
+// A demo of the given number of frames as a long game writes it, its lines of differing
+// lengths (the mouse going round, the button held in stretches, keys now and then, never Escape
+// or left Alt); past a few thousand frames it is longer than one read of the demo reader.
+std::string LongDemoText(int frames);
 void SleepMs(int ms);
 std::string SourceDir();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -53,6 +54,63 @@ std::string FramesOf(const std::string &text)
 // How the machine works against the run.
 enum Hostility { STDERR_CLOSED, STDERR_READER_GONE, FILE_SIZE_LIMIT, ADDRESS_SPACE_LIMIT };
 
+// Starts the program in cwd as a shell would: stdin and stdout on /dev/null, the default
+// disposition of every signal the test process may have changed, and none blocked; headless
+// unless a display is named. inChild then sets up what the case needs. The process id.
+pid_t Launch(const std::vector<std::string> &args, const std::string &cwd,
+             const std::string &display, const std::function<void()> &inChild)
+{
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(cwd.c_str()) != 0)
+        _exit(126);
+    int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (display.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    inChild();
+    std::vector<char *> argv = {const_cast<char *>(ZAF_BINARY)};
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// How the program ended: its exit status, or 128 + the signal that killed it; -1 when it did
+// not end within ms (it is then killed).
+int AwaitEnd(pid_t pid, int ms)
+{
+    if (pid < 0)
+        return -1;
+    for (int waited = 0; waited < ms; waited += 10) {
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) == pid)
+            return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        SleepMs(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// Sends stderr to the file at path.
+void StderrTo(const std::string &path)
+{
+    dup2(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+}
+
 // Runs the program headless from an empty folder (so that every picture is missing and said
 // to be, mid-run, on stderr), under the given hostility; how it ended: the exit status, or
 // 128 + the signal that killed it; -1 when it did not end within a minute.
@@ -62,54 +120,25 @@ int RunHostile(Hostility hostility, long limit, const std::vector<std::string> &
     int ends[2] = {-1, -1};
     if (hostility == STDERR_READER_GONE && pipe(ends) != 0)
         return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(cwd.c_str()) != 0)
-            _exit(126);
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
+    pid_t pid = Launch(args, cwd, display, [&] {
         if (hostility == STDERR_CLOSED) {
             close(2);
         } else if (hostility == STDERR_READER_GONE) {
             close(ends[0]);
             dup2(ends[1], 2);
         } else {
-            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            StderrTo(errPath);
         }
         if (hostility == FILE_SIZE_LIMIT || hostility == ADDRESS_SPACE_LIMIT) {
             struct rlimit small = {(rlim_t)limit, (rlim_t)limit};
             setrlimit(hostility == FILE_SIZE_LIMIT ? RLIMIT_FSIZE : RLIMIT_AS, &small);
         }
-        // Nothing of the test's: the default dispositions a shell would give.
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGXFSZ, SIG_DFL);
-        if (display.empty()) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-            setenv("DISPLAY", display.c_str(), 1);
-        }
-        std::vector<char *> argv = {const_cast<char *>(ZAF_BINARY)};
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    });
     if (ends[0] >= 0) {
         close(ends[0]);
         close(ends[1]);
     }
-    for (int waited = 0; waited < 60000; waited += 10) {
-        int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) == pid)
-            return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        SleepMs(10);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
+    return AwaitEnd(pid, 60000);
 }
 
 class HostileTest : public testing::Test {
@@ -178,8 +207,9 @@ TEST_F(HostileTest, AFileSizeLimitIsAFailedWriteNotADeath)
 }
 
 // With little memory the run either plays or ends with one line saying why and status 1; never
-// a death by signal, and never a part file with no frame left behind. Headless, or shown on a
-// display, where it is the X requests that fail.
+// a death by signal, and never a part file with no frame left behind. A screenshot that memory
+// does not suffice for is said, by name, and the run goes on. Headless, or shown on a display,
+// where it is the X requests that fail.
 struct Memory {
     const char *name;
     long megabytes;
@@ -203,6 +233,17 @@ protected:
     }
 };
 
+// A picture saved whole: the format's signature first, and the whole of its last part.
+bool WholePicture(const std::string &path)
+{
+    std::string bytes = ReadText(path);
+    if (path.substr(path.size() - 4) == ".bmp")
+        return bytes.compare(0, 2, "BM") == 0 && bytes.size() == 54 + 1024 * 768 * 3;
+    const std::string end("IEND\xAE\x42\x60\x82", 8);
+    return bytes.compare(0, 4, "\x89PNG") == 0 && bytes.size() > end.size() &&
+           bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
+}
+
 TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
 {
     std::unique_ptr<XServer> server;
@@ -215,21 +256,35 @@ TEST_P(LittleMemoryTest, EndsWithAReasonOrPlaysAndLeavesNoEmptyPartFile)
     }
     std::string out = folder + "/out.dem";
     std::string err = folder + "/err.txt";
-    args.push_back("--record");
-    args.push_back(out);
+    std::vector<std::string> shots = {folder + "/shot.png", folder + "/shot.bmp"};
+    args.insert(args.end(), {"--record", out, "--screenshot", "5", shots[0], "--screenshot", "6",
+                             shots[1]});
     int status = RunHostile(ADDRESS_SPACE_LIMIT, GetParam().megabytes << 20, args, folder, err,
                             server ? server->Display() : "");
     std::string said = ReadText(err);
     ASSERT_TRUE(status == 0 || status == 1) << "status " << status << "; stderr:\n" << said;
-    if (status == 0) {
-        EXPECT_EQ(FramesOf(ReadText(Demo("edges.dem"))), ReadText(out));
-    } else {
+    if (status == 1) {
         ASSERT_FALSE(said.empty());
         std::string last = said.substr(said.rfind('\n', said.size() - 2) + 1);
         EXPECT_EQ(0u, last.find("zaf: ")) << "the reason is the last line:\n" << said;
-        EXPECT_FALSE(Exists(out));
+    }
+    // A demo put in place is the whole game: the run went on past a screenshot not saved.
+    if (status == 0 || Exists(out)) {
+        EXPECT_EQ(FramesOf(ReadText(Demo("edges.dem"))), ReadText(out)) << said;
     }
     EXPECT_FALSE(Exists(out + ".part")) << "no frame was recorded, or the demo was finished";
+    for (const std::string &shot : shots) {
+        if (Exists(shot)) {
+            EXPECT_TRUE(WholePicture(shot)) << shot;
+            continue;
+        }
+        EXPECT_EQ(1, status) << shot << " is missing; stderr:\n" << said;
+        std::string named = "'" + shot + "'";
+        EXPECT_TRUE(said.find("zaf: cannot save " + named + ": out of memory\n") !=
+                        std::string::npos ||
+                    said.find("zaf: no screenshot " + named) != std::string::npos)
+            << "a picture not saved is named, and why; stderr:\n" << said;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSpace, LittleMemoryTest, testing::Values(
@@ -266,6 +321,130 @@ TEST_F(HostileTest, ALostDisplayFinishesTheRecordingAndIsNamed)
     EXPECT_GT(std::count(demo.begin(), demo.end(), '\n'), 2) << demo;
     EXPECT_FALSE(Exists(out + ".part"));
 }
+
+// One recorder a file: of two runs recording to one file a moment apart, the one that comes
+// second is refused, saying why, while the first runs, and the first's demo is put in place
+// whole. Started at the same moment, either may be the first.
+TEST_F(HostileTest, OfTwoRunsRecordingOneFileTheSecondIsRefusedAndTheFirstKeepsItsDemo)
+{
+    std::string replays[2] = {folder + "/long.dem", Demo("heavy.dem")};
+    std::ofstream(replays[0]) << LongDemoText(6000);
+    std::string out = folder + "/out.dem";
+    std::string errs[2] = {folder + "/first.txt", folder + "/second.txt"};
+    for (int delay : {0, 20, 50, 150}) {
+        std::remove(out.c_str());
+        pid_t pids[2];
+        for (int i = 0; i < 2; i++) {
+            if (i == 1)
+                SleepMs(delay);
+            pids[i] = Launch({"--headless", "--replay", replays[i], "--record", out}, folder, "",
+                             [&] { StderrTo(errs[i]); });
+        }
+        int status[2] = {AwaitEnd(pids[0], 60000), AwaitEnd(pids[1], 60000)};
+        int refused = status[0] == 2 ? 0 : 1;
+        int kept = 1 - refused;
+        EXPECT_EQ(2, status[refused]) << "started " << delay << " ms apart";
+        EXPECT_EQ(0, status[kept]) << ReadText(errs[kept]);
+        EXPECT_EQ("zaf: another run is recording to '" + out + "' (into '" + out +
+                      ".part'); wait for it to end or record to another file\n",
+                  ReadText(errs[refused]));
+        EXPECT_TRUE(FramesOf(ReadText(replays[kept])) == ReadText(out))
+            << "the demo in place is not the whole of the kept run's; started " << delay
+            << " ms apart";
+        EXPECT_FALSE(Exists(out + ".part"));
+    }
+}
+
+// Whether the program has begun its own steps: the first of them readies the process, which
+// ignores SIGPIPE from then on (its SigIgn in /proc), and Launch left it at the default.
+bool HasBegun(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, 7, "SigIgn:") == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGPIPE - 1)) & 1;
+    return false;
+}
+
+struct StartUpSignal {
+    const char *name;
+    int signal;
+    bool shown;
+};
+
+void PrintTo(const StartUpSignal &end, std::ostream *out)
+{
+    *out << end.name;
+}
+
+class StartUpSignalTest : public HostileTest, public testing::WithParamInterface<StartUpSignal> {
+};
+
+// An end signal at any moment of start-up, from the program's first step on, ends the run as one
+// later does, through its loop, or before anything was written: never a death by the signal, and
+// never a part file that does not replay. Sent at launch, before the program has taken a step of
+// its own (its libraries still loading), the signal may kill it, but leaves nothing.
+// Headless, a long replay recorded; shown, live play recorded in a window on a display.
+TEST_P(StartUpSignalTest, EndsTheRunCleanlyOrLeavesNothing)
+{
+    const int sig = GetParam().signal;
+    std::unique_ptr<XServer> server;
+    if (GetParam().shown) {
+        server = std::make_unique<XServer>();
+        ASSERT_TRUE(server->Ready());
+    }
+    std::string replay = folder + "/long.dem";
+    std::ofstream(replay) << LongDemoText(6000);
+    const int AT_LAUNCH = -1;
+    for (int delay : {AT_LAUNCH, 0, 1, 2, 5, 10, 20, 40, 80, 160, 320}) {
+        std::string moment = delay == AT_LAUNCH
+                                 ? std::string("at launch")
+                                 : std::to_string(delay) + " ms after its first step";
+        std::string out = folder + "/out" + std::to_string(delay + 1) + ".dem";
+        std::string part = out + ".part";
+        std::string err = folder + "/err.txt";
+        std::vector<std::string> args = {"--record", out};
+        if (server)
+            args.push_back("--window");
+        else
+            args.insert(args.end(), {"--headless", "--replay", replay});
+        pid_t pid = Launch(args, folder, server ? server->Display() : "", [&] { StderrTo(err); });
+        ASSERT_GT(pid, 0);
+        if (delay != AT_LAUNCH) {
+            for (int i = 0; i < 50000 && !HasBegun(pid); i++)
+                usleep(200);
+            SleepMs(delay);
+        }
+        kill(pid, sig);
+        int status = AwaitEnd(pid, 30000);
+        if (delay == AT_LAUNCH && status == 128 + sig) {
+            EXPECT_FALSE(Exists(out)) << moment;
+            EXPECT_FALSE(Exists(part)) << moment;
+            continue;
+        }
+        EXPECT_EQ(0, status) << moment << "; stderr:\n" << ReadText(err);
+        for (const std::string &left : {out, part}) {
+            if (!Exists(left))
+                continue;
+            std::string said = folder + "/replay.txt";
+            EXPECT_EQ(0, AwaitEnd(Launch({"--headless", "--replay", left}, folder, "",
+                                         [&] { StderrTo(said); }),
+                                  60000))
+                << left << " left " << moment << " does not replay:\n" << ReadText(said);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartUpSignalTest, testing::Values(
+    StartUpSignal{"InterruptHeadless", SIGINT, false},
+    StartUpSignal{"TerminateHeadless", SIGTERM, false},
+    StartUpSignal{"HangUpHeadless", SIGHUP, false},
+    StartUpSignal{"QuitHeadless", SIGQUIT, false},
+    StartUpSignal{"InterruptShown", SIGINT, true},
+    StartUpSignal{"TerminateShown", SIGTERM, true},
+    StartUpSignal{"HangUpShown", SIGHUP, true},
+    StartUpSignal{"QuitShown", SIGQUIT, true}),
+    [](const testing::TestParamInfo<StartUpSignal> &info) { return std::string(info.param.name); });
 
 // A FIFO where the window's icon is looked for does not hold the start: it is refused, said,
 // and the game plays without an icon.

@@ -489,4 +489,21 @@ TEST(FullScreen, FitsAWiderScreenAndF11SwitchesToAWindow)
     EXPECT_TRUE(game.Running());
 }
 
+// A demo longer than one read of the demo reader (minutes of play) replays to its last frame:
+// recording its replay gives every frame back.
+TEST(LongDemo, ReplaysEveryFrameOfADemoLongerThanOneRead)
+{
+    std::string dir = TempDir();
+    std::string demo = dir + "/long.dem";
+    std::string text = LongDemoText(20000);
+    ASSERT_GT(text.size(), 3u * 64 * 1024) << "three reads and some";
+    std::ofstream(demo) << text;
+    std::string said;
+    ASSERT_EQ(0, RunGame({"--headless", "--replay", demo, "--record", dir + "/again.dem"}, 120000,
+                         &said))
+        << said;
+    EXPECT_TRUE(text == ReadText(dir + "/again.dem")) << "the recorded replay differs";
+    std::system(("rm -rf " + dir).c_str());
+}
+
 } // namespace

@@ -65,15 +65,51 @@ TEST(StartUpE2e, AnEmptyVideoDriverIsTakenAsUnset)
     std::remove(err.c_str());
 }
 
-TEST(StartUpE2e, BadOptionsAreRefusedWithUsageAndStatusTwo)
+// A usage error is the one problem and where to read more, not a page of help that pushes the
+// problem off the screen.
+TEST(StartUpE2e, BadOptionsAreOneLineAndAPointerToTheHelpWithStatusTwo)
 {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--screenshot", "x", "a.bmp"}, {"--replay"}, {"--headless"},
-             {"--screenshot", "3", "a.jpg"}}) {
-        Game game(nullptr, args);
-        EXPECT_EQ(2, game.WaitExit(5000)) << args[0];
-        std::string said = game.Stderr();
-        EXPECT_NE(std::string::npos, said.find("usage: zaf")) << said;
+    struct {
+        std::vector<std::string> args;
+        const char *problem;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--screenshot", "x", "a.bmp"}, "--screenshot: 'x' is not a present number (1 or more)"},
+        {{"--replay"}, "--replay needs a file name"},
+        {{"--headless"}, "--headless needs --replay: with no window and no input the run never "
+                         "ends"},
+        {{"--screenshot", "3", "a.jpg"}, "--screenshot: 'a.jpg' does not end in .png or .bmp"},
+    };
+    for (const auto &c : cases) {
+        Game game(nullptr, c.args);
+        EXPECT_EQ(2, game.WaitExit(5000)) << c.args[0];
+        EXPECT_EQ("zaf: " + std::string(c.problem) + "\nTry 'zaf --help'.\n", game.Stderr());
+    }
+}
+
+// Runs the program through the shell with its output sent where redirect says; the exit status,
+// with stderr in *said.
+int RunRedirected(const std::string &args, const std::string &redirect, std::string *said)
+{
+    std::string err = "/tmp/zaf-e2e-out-" + std::to_string(getpid()) + ".txt";
+    int status = std::system((std::string(ZAF_BINARY) + " " + args + " " + redirect + " 2>" +
+                              err).c_str());
+    std::ifstream in(err);
+    said->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(err.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// --help and --version print all they say or fail: a full disk is not a success.
+TEST(StartUpE2e, HelpAndVersionSayAFailedWriteToStandardOutputWithStatusOne)
+{
+    for (const char *option : {"--help", "--version"}) {
+        std::string said;
+        EXPECT_EQ(1, RunRedirected(option, ">/dev/full", &said)) << option;
+        EXPECT_EQ("zaf: cannot write to standard output: No space left on device\n", said)
+            << option;
+        EXPECT_EQ(0, RunRedirected(option, ">/dev/null", &said)) << option;
+        EXPECT_EQ("", said) << option;
     }
 }
 
@@ -98,7 +134,7 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
     EXPECT_EQ(1,
               RunGame({"--headless", "--replay", demo, "--screenshot", "3", "/nonexistent/x.bmp"},
                       10000, &said));
-    EXPECT_NE(std::string::npos, said.find("cannot save screenshot '/nonexistent/x.bmp'")) << said;
+    EXPECT_NE(std::string::npos, said.find("zaf: cannot save '/nonexistent/x.bmp': ")) << said;
     // A FIFO nobody reads would hold the game at that frame for ever.
     std::string fifo = "/tmp/zaf-e2e-fifo-" + std::to_string(getpid()) + ".bmp";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
@@ -106,6 +142,18 @@ TEST(StartUpE2e, AScreenshotThatWasNotSavedFailsTheRun)
               RunGame({"--headless", "--replay", demo, "--screenshot", "3", fifo}, 10000, &said));
     EXPECT_NE(std::string::npos, said.find(fifo + "': not a regular file")) << said;
     std::remove(fifo.c_str());
+    // Nor is a read-only file replaced, as a demo does not replace one.
+    std::string kept = "/tmp/zaf-e2e-kept-" + std::to_string(getpid()) + ".png";
+    std::ofstream(kept) << "the picture before";
+    ASSERT_EQ(0, chmod(kept.c_str(), 0444));
+    EXPECT_EQ(1,
+              RunGame({"--headless", "--replay", demo, "--screenshot", "3", kept}, 10000, &said));
+    EXPECT_NE(std::string::npos, said.find("zaf: cannot save '" + kept + "': cannot replace: "))
+        << said;
+    std::ifstream in(kept);
+    EXPECT_EQ("the picture before",
+              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    std::remove(kept.c_str());
 }
 
 TEST(StartUpE2e, MissingAndDamagedPicturesWarnAndTheGameRunsWithThemBlack)
