@@ -9,15 +9,13 @@
 
 #include "runner/clash.h"
 #include "runner/demo_file.h"
+#include "runner/install_layout.h"
 #include "runner/kept_window.h"
+#include "runner/program_file.h"
 #include "runner/progress.h"
 #include "runner/record.h"
 #include "runner/replay.h"
 #include "runner/shots.h"
-
-#ifndef ZAF_DATA_DIR
-#error "ZAF_DATA_DIR must name the folder the data is installed in"
-#endif
 
 // A shown replay is a film of the game, at the pace the game keeps live: a frame every 30 ms.
 static const int SHOWN_REPLAY_FRAME_MS = 30;
@@ -34,7 +32,8 @@ bool GameRun::Prepare(const RunOptions &options, std::string *error)
     if (!FilesApart(options, error))
         return false;
     window_.reset(new KeptWindow(options));
-    host_.kernel.dataDir = ZAF_DATA_DIR;
+    // Beside the program first: an install under another prefix than the one built for plays.
+    host_.kernel.dataDirs = InstalledDataFolders(ProgramFile());
     host_.video.headless = options.headless;
     host_.video.windowed = window_->Windowed();
     host_.video.integerScaling = window_->Integer();

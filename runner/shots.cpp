@@ -68,6 +68,16 @@ void SayOutOfMemory(const std::string *path)
     std::fputs("zaf: cannot save a screenshot: out of memory\n", stderr);
 }
 
+// The player is told too, when even that much memory can be had.
+void TellOutOfMemory(NoticeBoard *notices)
+{
+    try {
+        if (notices != nullptr)
+            notices->Notice("Screenshot not saved: out of memory");
+    } catch (const std::bad_alloc &) {
+    }
+}
+
 } // namespace
 
 Screenshots::Screenshots(std::vector<ShotRequest> planned) : planned_(std::move(planned))
@@ -92,29 +102,41 @@ void Screenshots::WriteShots(const ShownPicture &picture, const std::vector<std:
             SayOutOfMemory(&path);
         }
     }
+    NoticeBoard *notices = notices_;
     for (int i = 0; i < presses; i++) {
+        // In full screen stderr is out of sight: the player reads the outcome on the picture,
+        // the file's own name (one of the program's making) or the reason, its path quoted.
         try {
             std::string error;
-            if (!encoded.Encode(picture, SHOT_PNG)) {
-                std::fprintf(stderr, "zaf: cannot save a screenshot: %s\n",
-                             encoded.why[SHOT_PNG].c_str());
-                continue;
-            }
-            std::string path =
-                SaveTimedScreenshot(ScreenshotFolder(), encoded.bytes[SHOT_PNG], &error);
-            if (!path.empty())
-                std::fprintf(stderr, "zaf: screenshot saved to %s\n", QuoteText(path).c_str());
+            std::string path;
+            if (!encoded.Encode(picture, SHOT_PNG))
+                error = encoded.why[SHOT_PNG];
             else
+                path = SaveTimedScreenshot(ScreenshotFolder(), encoded.bytes[SHOT_PNG], &error);
+            std::string notice;
+            if (!path.empty()) {
+                std::fprintf(stderr, "zaf: screenshot saved to %s\n", QuoteText(path).c_str());
+                notice = "Saved " + path.substr(path.rfind('/') + 1);
+            } else if (!encoded.good[SHOT_PNG]) {
+                std::fprintf(stderr, "zaf: cannot save a screenshot: %s\n", error.c_str());
+                notice = "Screenshot not saved: " + error;
+            } else {
                 std::fprintf(stderr, "zaf: cannot save %s\n", error.c_str());
+                notice = "Screenshot not saved: " + error;
+            }
+            if (notices != nullptr)
+                notices->Notice(notice);
         } catch (const std::bad_alloc &) {
             SayOutOfMemory(nullptr);
+            TellOutOfMemory(notices);
         }
     }
     saved_ += saved;
 }
 
-void Screenshots::ScreenshotAsked()
+void Screenshots::ScreenshotAsked(NoticeBoard &notices)
 {
+    notices_ = &notices;
     pressesPending_++;
 }
 

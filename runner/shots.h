@@ -20,8 +20,9 @@ public:
     // A picture not saved (a read-only file, a full disk, memory run out) is said on stderr,
     // and the run goes on.
     void PictureShown(const ShownPicture &picture) override;
-    // The player's key: the next frame is saved into ScreenshotFolder, once for every press.
-    void ScreenshotAsked() override;
+    // The player's key: the next frame is saved into ScreenshotFolder, once for every press, and
+    // the player is told on notices the name it was saved under or why it was not.
+    void ScreenshotAsked(NoticeBoard &notices) override;
     // After the run: waits for the saves under way, says on stderr which asked-for screenshots
     // were not saved, and lets the saving thread go; true when all were saved.
     bool AllSaved();
@@ -37,6 +38,9 @@ private:
     int pressesPending_ = 0;
     // Of those planned; counted on the saving thread as well.
     std::atomic<long> saved_{0};
+    // Where the player is told what came of a press: given on the frame's thread, told on the
+    // saving one. The video's, and it outlives the run.
+    std::atomic<NoticeBoard *> notices_{nullptr};
     // Last: it stops, and lets its thread go, before the rest goes.
     ShotSaver saver_{*this};
 };

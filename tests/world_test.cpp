@@ -132,6 +132,30 @@ TEST_F(Trails, AllSlotsAreLiveWithin150HeldFrames)
     EXPECT_EQ(MAX_TRAILS, LiveTrails());
 }
 
+// Released, the button starts no trail, and the trails under way go on growing.
+TEST_F(Trails, KeepGrowingAfterTheButtonIsReleased)
+{
+    ResetWorld(3);
+    MoveCursor(2000, 2000); // explosions in the far corner erase nothing
+    for (int frame = 1; frame <= 10; frame++)
+        AdvanceFrame(true);
+    ASSERT_EQ(10, LiveTrails());
+    int32_t heads[10];
+    for (int slot = 0; slot < 10; slot++)
+        heads[slot] = trails[slot].head;
+    // The slowest trail steps once in 30 frames.
+    for (int frame = 1; frame <= 60; frame++)
+        AdvanceFrame(false);
+    for (int slot = 0; slot < 10; slot++) {
+        EXPECT_EQ(1, trails[slot].active) << "slot " << slot;
+        EXPECT_GE(trails[slot].head, heads[slot] + 2) << "slot " << slot;
+    }
+    // Any trail more is a fork, born where its parent had got to, never at the top.
+    for (int slot = 10; slot < MAX_TRAILS; slot++)
+        if (trails[slot].active)
+            EXPECT_GT(trails[slot].ys[0], 0) << "slot " << slot;
+}
+
 TEST_F(Trails, ForkWithNoFreeSlotCostsOnlyItsRoll)
 {
     ResetWorld(1);

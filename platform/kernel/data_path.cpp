@@ -12,6 +12,9 @@
 
 // Best first; read from the environment once, when the host is installed.
 static std::vector<std::string> dataPlaces;
+// Whether a missing name has said where it was looked for since then: every other one was
+// looked for in the same places, and a run that finds no picture at all says it once.
+static bool placesTold = false;
 
 static void AddDataPlace(const std::string &place)
 {
@@ -36,9 +39,10 @@ std::string UserDataHome(void)
     return "";
 }
 
-void ConfigureDataPath(const std::string &builtIn)
+void ConfigureDataPath(const std::vector<std::string> &installed)
 {
     dataPlaces.clear();
+    placesTold = false;
     const char *own = getenv("ZAF_DATA_DIR");
     if (own != nullptr)
         AddDataPlace(own);
@@ -56,7 +60,8 @@ void ConfigureDataPath(const std::string &builtIn)
             AddDataPlace(list.substr(start, end - start) + "/zaf");
         start = end + 1;
     }
-    AddDataPlace(builtIn);
+    for (const std::string &place : installed)
+        AddDataPlace(place);
 }
 
 static bool IsSearched(const char *fileName)
@@ -88,8 +93,9 @@ std::string FindDataFile(const char *fileName)
 
 void ReportDataFileMissing(const char *fileName)
 {
-    if (!IsSearched(fileName))
+    if (!IsSearched(fileName) || placesTold)
         return;
+    placesTold = true;
     // The places come from the environment: quoted, so that neither a control byte nor a page
     // of text reaches the terminal.
     std::string places = "the working directory";

@@ -6,7 +6,7 @@ static KernelHost kernelHost;
 void ConfigureKernel(const KernelHost &host)
 {
     kernelHost = host;
-    ConfigureDataPath(host.dataDir);
+    ConfigureDataPath(host.dataDirs);
 }
 
 const KernelHost &KernelConfig(void)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -21,9 +22,11 @@ struct KernelHost {
     // Stands in for the system's millisecond count behind GetTickCount; the caller's, and it
     // must outlive the run. Null: the system's.
     TickSource *ticks = nullptr;
-    // The installed data folder, looked in last for a file the working directory lacks (after
-    // $ZAF_DATA_DIR and the XDG data folders, which are read when this is handed over).
-    std::string dataDir;
+    // The folders the game's data was installed in, best first (the one beside the program,
+    // then the one it was built for): looked in last, in this order, for a file the working
+    // directory lacks, after $ZAF_DATA_DIR and the XDG data folders, which are read when this
+    // is handed over.
+    std::vector<std::string> dataDirs;
 };
 
 // Takes the kernel's part of the host, once, before the window system opens.
@@ -31,6 +34,9 @@ void ConfigureKernel(const KernelHost &host);
 
 // The system's own millisecond count, beneath whatever stands in for GetTickCount.
 DWORD SystemTickCount(void);
+// Nanoseconds on the clock beneath the tick count (a test's, when one is in place), read at
+// once: for what the platform times itself, apart from the game's polling of the count.
+long long SystemClockNs(void);
 // Returns once the system's count has reached tick (compared across its wrap); in the browser,
 // the page has its turn meanwhile.
 void WaitUntilTick(DWORD tick);
@@ -63,7 +69,8 @@ void UseSystemTime(SystemTime *time);
 // The path to open for a name the game asks for: the name itself when the working directory
 // has it (or it is absolute), else the same name in the first data place that has it.
 std::string FindDataFile(const char *fileName);
-// Says on stderr where a relative name was looked for and not found.
+// Says on stderr where a relative name was looked for and not found: once for the places as
+// handed over, as every missing name was looked for in the same ones.
 void ReportDataFileMissing(const char *fileName);
 
 // The most of an outside text a message shows: a long path, not a page of it.
@@ -81,5 +88,5 @@ std::string QuoteText(const std::string &text, size_t limit = QUOTE_LIMIT);
 // The kernel's part of the host, as last handed over (the defaults before).
 const KernelHost &KernelConfig(void);
 // Reads the data places from the environment ($ZAF_DATA_DIR, $XDG_DATA_HOME/zaf, each of
-// $XDG_DATA_DIRS with /zaf) and adds builtIn last, when not empty.
-void ConfigureDataPath(const std::string &builtIn);
+// $XDG_DATA_DIRS with /zaf) and adds the installed ones after them, leaving out empty ones.
+void ConfigureDataPath(const std::vector<std::string> &installed);

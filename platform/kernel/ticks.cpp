@@ -33,6 +33,11 @@ DWORD SystemTickCount(void)
     return (DWORD)(now / NS_PER_MS);
 }
 
+long long SystemClockNs(void)
+{
+    return systemTime->NowNs();
+}
+
 void WaitUntilTick(DWORD tick)
 {
     for (;;) {

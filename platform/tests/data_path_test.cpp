@@ -1,5 +1,5 @@
 // data_path_test.cpp -- relative names the working directory lacks are read from the data places:
-// $ZAF_DATA_DIR, $XDG_DATA_HOME/zaf, each of $XDG_DATA_DIRS with /zaf, the built-in folder
+// $ZAF_DATA_DIR, $XDG_DATA_HOME/zaf, each of $XDG_DATA_DIRS with /zaf, the installed folders
 #include <gtest/gtest.h>
 
 #include <errno.h>
@@ -18,7 +18,7 @@ namespace {
 // The data places, each with a copy of the file or without; the copy says where it is.
 struct DataCase {
     const char *name;
-    std::vector<std::string> holding;  // of: cwd own home sys1 sys2 built
+    std::vector<std::string> holding;  // of: cwd own home sys1 sys2 beside built
     const char *winner;                // the place whose copy is read; empty for none
 };
 
@@ -34,7 +34,8 @@ protected:
         char name[] = "/tmp/zaf_data_testXXXXXX";
         ASSERT_NE(nullptr, mkdtemp(name));
         root = name;
-        for (const char *place : {"cwd", "own", "home/zaf", "sys1/zaf", "sys2/zaf", "built"})
+        for (const char *place :
+             {"cwd", "own", "home/zaf", "sys1/zaf", "sys2/zaf", "beside", "built"})
             ASSERT_EQ(0, system(("mkdir -p " + root + "/" + place).c_str()));
         ASSERT_NE(nullptr, getcwd(folder, sizeof folder));
         const char *user = getenv("HOME");
@@ -66,10 +67,11 @@ protected:
         return root + "/" + place;
     }
 
-    void Install(const std::string &builtIn)
+    // The installed folders as the runner hands them over: beside the program, then built in.
+    void Install(const std::vector<std::string> &installed)
     {
         Host host;
-        host.kernel.dataDir = builtIn;
+        host.kernel.dataDirs = installed;
         InstallHost(host);
     }
 
@@ -86,7 +88,7 @@ TEST_P(DataPathTest, ARelativeNameIsReadFromTheFirstPlaceThatHasIt)
             0,
             system(("mkdir -p " + dir + " && printf " + place + " > " + dir + "/x.bmp").c_str()));
     }
-    Install(root + "/built");
+    Install({root + "/beside", "", root + "/built"});
     OFSTRUCT info = {};
     testing::internal::CaptureStderr();
     HFILE file = OpenFile("image/x.bmp", &info, OF_READ);
@@ -98,7 +100,7 @@ TEST_P(DataPathTest, ARelativeNameIsReadFromTheFirstPlaceThatHasIt)
         // Every place, in the order tried, and nothing twice.
         EXPECT_EQ("zaf: image/x.bmp is in none of: the working directory, '" + root + "/own', '" +
                       root + "/home/zaf', '" + root + "/sys1/zaf', '" + root + "/sys2/zaf', '" +
-                      root + "/built'\n",
+                      root + "/beside', '" + root + "/built'\n",
                   said);
         return;
     }
@@ -117,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Places, DataPathTest, testing::Values(
     DataCase{"ZafDataDirBeforeTheXdgFolders", {"own", "home", "sys1", "built"}, "own"},
     DataCase{"XdgDataHomeBeforeXdgDataDirs", {"home", "sys2", "built"}, "home"},
     DataCase{"XdgDataDirsInTheirOrder", {"sys1", "sys2", "built"}, "sys1"},
-    DataCase{"LaterXdgDataDirsEntry", {"sys2", "built"}, "sys2"},
+    DataCase{"LaterXdgDataDirsEntry", {"sys2", "beside", "built"}, "sys2"},
+    DataCase{"BesideTheProgramBeforeTheBuiltInFolder", {"beside", "built"}, "beside"},
     DataCase{"BuiltInFolderLast", {"built"}, "built"},
     DataCase{"NowhereNamesEveryPlaceTried", {}, ""}),
     [](const testing::TestParamInfo<DataCase> &info) { return std::string(info.param.name); });
@@ -128,7 +131,7 @@ TEST_F(DataPathTest, UnsetXdgFoldersMeanTheirDefaultsAndAbsoluteNamesAreNotLooke
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_DATA_DIRS");
     setenv("HOME", root.c_str(), 1);
-    Install("/usr/local/share/zaf");
+    Install({"/usr/local/share/zaf"});
     OFSTRUCT info = {};
     testing::internal::CaptureStderr();
     EXPECT_EQ(HFILE_ERROR, OpenFile("image/x.bmp", &info, OF_READ));
@@ -149,7 +152,7 @@ TEST_F(DataPathTest, ARelativeXdgDataHomeIsIgnored)
     unsetenv("XDG_DATA_DIRS");
     setenv("XDG_DATA_HOME", "../home", 1); // from the working directory, root/cwd
     setenv("HOME", root.c_str(), 1);
-    Install(root + "/built");
+    Install({root + "/built"});
     OFSTRUCT info = {};
     testing::internal::CaptureStderr();
     EXPECT_EQ(HFILE_ERROR, OpenFile("image/x.bmp", &info, OF_READ));
@@ -160,6 +163,28 @@ TEST_F(DataPathTest, ARelativeXdgDataHomeIsIgnored)
               said);
 }
 
+// Every missing name was looked for in the same places: they are said once, for the first, and
+// again only after the host is handed over anew.
+TEST_F(DataPathTest, ThePlacesAreSaidOnceForAllTheNamesMissing)
+{
+    unsetenv("XDG_DATA_DIRS");
+    Install({root + "/built"});
+    OFSTRUCT info = {};
+    testing::internal::CaptureStderr();
+    for (const char *name : {"image/a.bmp", "image/b.bmp", "image/c.bmp"}) {
+        EXPECT_EQ(HFILE_ERROR, OpenFile(name, &info, OF_READ)) << name;
+        EXPECT_EQ(ENOENT, info.nErrCode) << name;
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, said.find("zaf: image/a.bmp is in none of: the working directory, '")) << said;
+    EXPECT_EQ(said.size() - 1, said.find('\n')) << "one line: " << said;
+    Install({root + "/built"});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HFILE_ERROR, OpenFile("image/b.bmp", &info, OF_READ));
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, said.find("zaf: image/b.bmp is in none of: ")) << said;
+}
+
 // A place from the environment reaches the terminal escaped and cut short, on one line, with
 // the reason it could not be looked in when that is not simply a missing file.
 TEST_F(DataPathTest, PlacesFromTheEnvironmentAreQuotedEscapedAndCutWithTheirReason)
@@ -167,7 +192,7 @@ TEST_F(DataPathTest, PlacesFromTheEnvironmentAreQuotedEscapedAndCutWithTheirReas
     std::string huge(20000, 'a');
     setenv("ZAF_DATA_DIR", ("/x\n\x1b[2J" + huge).c_str(), 1);
     unsetenv("XDG_DATA_DIRS");
-    Install(root + "/built");
+    Install({root + "/built"});
     OFSTRUCT info = {};
     testing::internal::CaptureStderr();
     EXPECT_EQ(HFILE_ERROR, OpenFile("image/x.bmp", &info, OF_READ));
@@ -186,7 +211,7 @@ TEST_F(DataPathTest, AFileThatCannotBeOpenedSaysWhy)
 {
     ASSERT_EQ(0, system(("mkdir -p " + root + "/cwd/image && touch " + root +
                          "/cwd/image/x.bmp && mkdir " + root + "/cwd/image/dir.bmp").c_str()));
-    Install(root + "/built");
+    Install({root + "/built"});
     OFSTRUCT info = {};
     struct rlimit before = {};
     getrlimit(RLIMIT_NOFILE, &before);

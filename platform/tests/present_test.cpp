@@ -1,13 +1,19 @@
-// present_test.cpp -- frames on the window: exact colours, sharp enlargement, shape kept by bars
+// present_test.cpp -- frames on the window: exact colours, sharp enlargement, shape kept by bars,
+// and the player's notice over them for a while, never in the frames
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/kernel/kernel.h"
 #include "platform/video/changed_rows.h"
 #include "platform/video/lanes.h"
+#include "platform/video/notice.h"
 #include "platform/video/present.h"
 #include "platform/video/scale.h"
 #include "platform/video/scaled_rows.h"
@@ -471,6 +477,204 @@ TEST_F(PresentTest, AnEnlargedFrameRedrawnWhereItChangedShowsTheWholeFrameScaler
     ASSERT_TRUE(Expose());
     ASSERT_TRUE(PresentFrame(frame, nullptr));
     EXPECT_EQ(Screen(), want);
+}
+
+// A clock the test moves by hand, beneath the tick count and the notice's time.
+class HandClock : public SystemTime {
+public:
+    long long NowNs() override { return now; }
+    void SleepUntilNs(long long ns) override { now = ns > now ? ns : now; }
+    long long now = 1000000000000ll;
+};
+
+// Hears the screenshot key as the program's screenshots do: it tells the player on the board.
+class NoticeTeller : public FrameSink {
+public:
+    void PictureShown(const ShownPicture &) override {}
+    void ScreenshotAsked(NoticeBoard &notices) override { notices.Notice(text); }
+    std::string text;
+};
+
+struct NoticeCase {
+    const char *name;
+    int width; // the frame's size, on the 1024x768 window
+    int height;
+    const char *text;
+};
+
+void PrintTo(const NoticeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class NoticeTest : public PresentTest, public ::testing::WithParamInterface<NoticeCase> {
+protected:
+    void SetUp() override
+    {
+        PresentTest::SetUp();
+        UseSystemTime(&clock);
+        VideoHost settings = VideoConfig();
+        settings.frameSinks.push_back(&teller);
+        ConfigureVideo(settings);
+    }
+    void TearDown() override
+    {
+        VideoHost settings = VideoConfig();
+        settings.frameSinks.pop_back();
+        ConfigureVideo(settings);
+        UseSystemTime(nullptr);
+        PresentTest::TearDown();
+    }
+
+    // The player presses F12, and the key is taken in as the game's loop takes it.
+    void PressF12()
+    {
+        SDL_Event key = {};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(sdl);
+        key.key.keysym.scancode = SDL_SCANCODE_F12;
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+        TakeMessages();
+    }
+
+    // The frames: a pattern, and the same with its lower rows changed, under the notice.
+    void MakeFrames(std::vector<uint16_t> *a, std::vector<uint16_t> *b)
+    {
+        const NoticeCase &c = GetParam();
+        a->resize((size_t)c.width * c.height);
+        for (size_t i = 0; i < a->size(); i++)
+            (*a)[i] = (uint16_t)(i * 2654435761u >> 9);
+        *b = *a;
+        for (int y = c.height * 5 / 6; y < c.height; y++)
+            for (int x = 0; x < c.width; x += 3)
+                (*b)[(size_t)y * c.width + x] ^= 0xFFFF;
+    }
+
+    // Shows pixels as the frame (the frame surface is drawn afresh each time, as the game's is).
+    bool Show(const std::vector<uint16_t> &pixels)
+    {
+        const NoticeCase &c = GetParam();
+        if (frame == nullptr)
+            frame = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 16,
+                                                   SDL_PIXELFORMAT_RGB565);
+        for (int y = 0; y < c.height; y++)
+            memcpy((char *)frame->pixels + y * frame->pitch, &pixels[(size_t)y * c.width],
+                   (size_t)c.width * 2);
+        return PresentFrame(frame, nullptr, true);
+    }
+
+    // The pixels the sinks were shown, rows end to end.
+    std::vector<uint16_t> SinksSaw()
+    {
+        int width = 0, height = 0, pitch = 0;
+        const uint16_t *shown = ShownFrame(&width, &height, &pitch);
+        std::vector<uint16_t> pixels;
+        for (int y = 0; shown != nullptr && y < height; y++)
+            pixels.insert(pixels.end(), shown + y * (pitch / 2), shown + y * (pitch / 2) + width);
+        return pixels;
+    }
+
+    HandClock clock;
+    NoticeTeller teller;
+};
+
+// The notice is on the window's pixels, in the picture's lower left corner, from the first
+// present after the key until about two seconds have passed; what lies under it is drawn
+// afresh when the frame changes there and when it goes; and neither the frames the sinks see
+// nor the frame itself ever hold it.
+TEST_P(NoticeTest, ShowsOverThePictureForAboutTwoSecondsAndNeverInTheFrame)
+{
+    if (SDL_GetRenderer(sdl) != nullptr || SDL_GetWindowSurface(sdl) == nullptr)
+        GTEST_SKIP() << "frames go through a renderer here";
+    const NoticeCase &c = GetParam();
+    std::vector<uint16_t> a, b;
+    MakeFrames(&a, &b);
+    // What the window shows of each frame with no notice, each sent whole and then changed.
+    ASSERT_TRUE(OpenPresenter(sdl, c.width, c.height));
+    ASSERT_TRUE(Show(b));
+    std::vector<Uint32> plainB = Screen();
+    ASSERT_TRUE(Show(a));
+    std::vector<Uint32> plainA = Screen();
+    ClosePresenter();
+
+    ASSERT_TRUE(OpenPresenter(sdl, c.width, c.height));
+    ASSERT_TRUE(Show(a));
+    teller.text = c.text;
+    ASSERT_NO_FATAL_FAILURE(PressF12());
+    ASSERT_EQ(Screen(), plainA) << "nothing shows before the next present";
+    ASSERT_TRUE(Show(a));
+    EXPECT_EQ(SinksSaw(), a) << "the sinks see the frame as the game drew it";
+    std::vector<Uint32> noticed = Screen();
+    // Where it differs: a box inside the picture's lower left quarter.
+    int left = 1024, top = 768, right = 0, bottom = 0;
+    long differ = 0;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++)
+            if (noticed[y * 1024 + x] != plainA[y * 1024 + x]) {
+                differ++;
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    ASSERT_GT(differ, 500) << "no notice on the window";
+    // The picture: the frame enlarged to fill the height, centred.
+    int fitWidth = 768 * c.width / c.height, fitX = (1024 - fitWidth) / 2;
+    EXPECT_GT(left, fitX);
+    EXPECT_LT(right, fitX + fitWidth) << "a line too long is cut to the picture's width";
+    EXPECT_GT(top, 768 * 3 / 4);
+    EXPECT_LT(bottom, 768);
+
+    // The frame changes under the notice: around it the window shows the new frame.
+    clock.now += 1900000000ll;
+    ASSERT_TRUE(Show(b));
+    std::vector<Uint32> changed = Screen();
+    long under = 0;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++) {
+            bool inBox = x >= left && x < right && y >= top && y < bottom;
+            if (!inBox)
+                ASSERT_EQ(changed[y * 1024 + x], plainB[y * 1024 + x]) << "at " << x << "," << y;
+            else
+                under += changed[y * 1024 + x] != plainB[y * 1024 + x];
+        }
+    EXPECT_GT(under, 500) << "the notice is still there before two seconds have passed";
+    EXPECT_EQ(SinksSaw(), b);
+
+    // Gone: the window shows the frame as if there had never been a notice.
+    clock.now += 200000000ll;
+    ASSERT_TRUE(Show(b));
+    EXPECT_EQ(Screen(), plainB);
+    ASSERT_TRUE(Show(a));
+    EXPECT_EQ(Screen(), plainA);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, NoticeTest, ::testing::Values(
+    NoticeCase{"AtTheFramesOwnSize", 1024, 768, "Saved zaf-20261212-101010-123.png"},
+    NoticeCase{"EnlargedByAWholeFactor", 512, 384, "Saved zaf-20261212-101010-123.png"},
+    NoticeCase{"EnlargedSharpBetweenBars", 300, 300,
+               "Screenshot not saved: '/home/player/.local/share/zaf/screenshots/"
+               "zaf-20261212-101010-123.png': No space left on device"},
+    NoticeCase{"WithCharactersBeyondTheFont", 1024, 768, "Saved \xC3\xA9t\xC3\xA9\x01.png"}),
+    [](const ::testing::TestParamInfo<NoticeCase> &info) { return std::string(info.param.name); });
+
+// A line told from another thread (the screenshots' own) shows at the next present; one told
+// when no presenter is open is dropped with the presenter's start.
+TEST_F(PresentTest, ANoticeToldFromAnotherThreadShowsAndOneToldBeforeIsDropped)
+{
+    if (SDL_GetRenderer(sdl) != nullptr || SDL_GetWindowSurface(sdl) == nullptr)
+        GTEST_SKIP() << "frames go through a renderer here";
+    WindowNotices().Notice("from before");
+    ASSERT_TRUE(OpenPresenter(sdl, 1024, 768));
+    ASSERT_TRUE(PresentFrame(MakeFrame(1024, 768, [](int x, int y) { return (x ^ y) & 8; }),
+                             nullptr));
+    std::vector<Uint32> plain = Screen();
+    ASSERT_TRUE(PresentFrame(frame, nullptr));
+    EXPECT_EQ(Screen(), plain) << "a line told before the presenter opened";
+    std::thread saver([] { WindowNotices().Notice("Saved zaf-20261212-101010-123.png"); });
+    saver.join();
+    ASSERT_TRUE(PresentFrame(frame, nullptr));
+    EXPECT_NE(Screen(), plain);
 }
 
 TEST_F(PresentTest, RefusesASecondPresenterAndFramesOfAnotherSize)

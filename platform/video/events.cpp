@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "platform/kernel/kernel.h"
+#include "platform/video/notice.h"
 #include "platform/video/video.h"
 
 // Focus and the pointer coming and going leave the picture as it was; any other change to the
@@ -45,7 +46,7 @@ void PumpDesktopEvents(DesktopNews *news)
             ToggleFullScreen();
         else if (event.key.keysym.scancode == SDL_SCANCODE_F12)
             for (FrameSink *sink : host.frameSinks)
-                sink->ScreenshotAsked();
+                sink->ScreenshotAsked(WindowNotices());
         else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && host.escapeCloses)
             news->closeAsked = true;
     }

@@ -1,5 +1,5 @@
 // present.cpp -- shows frames on the window, sharp at any desktop size, on the GPU when there is
-// one
+// one, with the notice told to the player over them
 #include "platform/video/present.h"
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/video/changed_rows.h"
+#include "platform/video/notice.h"
 #include "platform/video/scaled_rows.h"
 #include "platform/video/video.h"
 
@@ -30,7 +31,7 @@ struct Presenter {
     // The program's frames so far, as numbered for the host.
     long framesPresented = 0;
     // At the frame's own size on the CPU, the frame as last sent to the window surface, so that
-    // only the rows that changed since are converted and sent again (SendChangedRows). It holds
+    // only the rows that changed since are converted and sent again (DrawChangedRows). It holds
     // only while the surface is the one it went to and the window has kept its picture;
     // sentValid is false otherwise, and the next frame goes whole.
     std::vector<uint16_t> sentFrame;
@@ -39,8 +40,20 @@ struct Presenter {
     const void *sentPixels = nullptr;
     unsigned long sentPictureChanges = 0;
     // Enlarged on the CPU, the same for the enlarged picture: only the output rows that the
-    // changed rows reach are drawn and sent again (SendScaledRows).
+    // changed rows reach are drawn and sent again (DrawScaledRows).
     ScaledRows scaledRows;
+    // On the CPU, where the notice was drawn over the window surface at the last present and
+    // the surface's pixels it covered, its rows end to end: put back before the next frame is
+    // drawn, the surface holds the frame as sent again. They hold for the one surface they were
+    // taken from.
+    SDL_Rect noticeAt = {0, 0, 0, 0};
+    std::vector<uint8_t> underNotice;
+    const SDL_Surface *noticeSurface = nullptr;
+    const void *noticePixels = nullptr;
+    int noticePitch = 0;
+    // On the GPU, the notice's picture as a texture, and the picture it was made from.
+    SDL_Texture *noticeTexture = nullptr;
+    unsigned long noticeTextureSerial = 0;
 };
 
 static Presenter presenter;
@@ -114,12 +127,15 @@ bool OpenPresenter(SDL_Window *window, int width, int height)
     presenter.frameWidth = width;
     presenter.frameHeight = height;
     presenter.framesPresented = 0;
+    ForgetNotices();
     TellSinks(ShownPicture());
     return true;
 }
 
 void ClosePresenter(void)
 {
+    if (presenter.noticeTexture != nullptr)
+        SDL_DestroyTexture(presenter.noticeTexture);
     if (presenter.enlargedTexture != nullptr)
         SDL_DestroyTexture(presenter.enlargedTexture);
     if (presenter.frameTexture != nullptr)
@@ -129,6 +145,7 @@ void ClosePresenter(void)
     SDL_FreeSurface(presenter.convertedFrame);
     // A new one, so that the copy of the frame last sent gives its memory back too.
     presenter = Presenter();
+    ForgetNotices();
     TellSinks(ShownPicture());
 }
 
@@ -195,20 +212,33 @@ static bool DrawWithRenderer(const SDL_Surface *frame)
         SDL_SetTextureScaleMode(presenter.frameTexture, SDL_ScaleModeLinear);
         SDL_RenderCopy(presenter.renderer, presenter.frameTexture, nullptr, &fit);
     }
+    // The whole picture is drawn again each time: the notice only goes over it.
+    SDL_Rect at;
+    if (SDL_Surface *notice = PlaceNotice(fit, &at)) {
+        Presenter &p = presenter;
+        if (p.noticeTexture == nullptr || p.noticeTextureSerial != NoticePictureSerial()) {
+            if (p.noticeTexture != nullptr)
+                SDL_DestroyTexture(p.noticeTexture);
+            p.noticeTexture = SDL_CreateTextureFromSurface(p.renderer, notice);
+            p.noticeTextureSerial = NoticePictureSerial();
+            if (p.noticeTexture != nullptr)
+                SDL_SetTextureBlendMode(p.noticeTexture, SDL_BLENDMODE_BLEND);
+        }
+        if (p.noticeTexture != nullptr)
+            SDL_RenderCopy(p.renderer, p.noticeTexture, nullptr, &at);
+    }
     SDL_RenderPresent(presenter.renderer);
     return true;
 }
-
-// Separate runs of changed rows sent as separate rectangles; past that, the last one grows.
-#define MOST_RECTS 64
 
 // The frame at its own size into 8.8.8 pixels at out: in play a frame differs from the one
 // before in a few dozen short runs (the trails' heads, the explosions, the cursor), and
 // converting and sending the whole of it each time cost five times a copy of the frame. So the
 // rows are compared with the frame last sent, only the pieces that changed are converted, and
-// only rectangles around the runs of changed rows go to the window system. A frame with no
-// change sends nothing at all.
-static bool SendChangedRows(const SDL_Surface *frame, SDL_Surface *out)
+// rects gets only rectangles around the runs of changed rows, at most most of them; returns
+// how many (none for a frame with no change), or -1 when the surface cannot be locked. The copy
+// then counts as sent: a caller whose send fails clears sentValid.
+static int DrawChangedRows(const SDL_Surface *frame, SDL_Surface *out, SDL_Rect *rects, int most)
 {
     Presenter &p = presenter;
     bool whole = !p.sentValid || p.sentSurface != out || p.sentPixels != out->pixels ||
@@ -219,46 +249,128 @@ static bool SendChangedRows(const SDL_Surface *frame, SDL_Surface *out)
         p.sentPixels = out->pixels;
         p.sentPictureChanges = WindowPictureChanges();
     }
-    // Whatever happens from here, the copy no longer matches until every changed row is sent.
+    // Whatever happens from here, the copy no longer matches until every changed row is drawn.
     p.sentValid = false;
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
-        return false;
-    SDL_Rect rects[MOST_RECTS];
+        return -1;
     int count = ConvertChangedRows((const uint16_t *)frame->pixels, frame->pitch,
                                    p.sentFrame.data(), p.frameWidth, p.frameHeight, whole,
-                                   (uint32_t *)out->pixels, out->pitch, rects, MOST_RECTS);
+                                   (uint32_t *)out->pixels, out->pitch, rects, most);
     if (SDL_MUSTLOCK(out))
         SDL_UnlockSurface(out);
-    if (count > 0 && SDL_UpdateWindowSurfaceRects(p.window, rects, count) != 0)
-        return false;
     p.sentValid = true;
+    return count;
+}
+
+// Copies the rows of an area of out into or out of the presenter's keeping (underNotice).
+static bool MoveUnderNotice(SDL_Surface *out, const SDL_Rect &area, bool keep)
+{
+    Presenter &p = presenter;
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
+        return false;
+    size_t row = (size_t)area.w * out->format->BytesPerPixel;
+    if (keep)
+        p.underNotice.resize(row * area.h);
+    for (int y = 0; y < area.h; y++) {
+        uint8_t *at = (uint8_t *)out->pixels + (long)(area.y + y) * out->pitch +
+                      (long)area.x * out->format->BytesPerPixel;
+        uint8_t *kept = p.underNotice.data() + row * y;
+        if (keep)
+            memcpy(kept, at, row);
+        else
+            memcpy(at, kept, row);
+    }
+    if (SDL_MUSTLOCK(out))
+        SDL_UnlockSurface(out);
     return true;
 }
 
-// On the CPU, straight into the pixels the window system shows.
+// Puts back what the notice covered at the last present, so that out holds the frame as sent
+// again before what changed is drawn; the area put back, which the window must be sent, or an
+// empty one. Another surface than the one drawn on (a resize) is drawn whole anyway.
+static SDL_Rect PutBackUnderNotice(SDL_Surface *out)
+{
+    Presenter &p = presenter;
+    SDL_Rect was = p.noticeAt;
+    p.noticeAt = SDL_Rect{0, 0, 0, 0};
+    bool same = p.noticeSurface == out && p.noticePixels == out->pixels &&
+                p.noticePitch == out->pitch && was.x + was.w <= out->w && was.y + was.h <= out->h;
+    if (was.w <= 0 || !same || !MoveUnderNotice(out, was, false))
+        return SDL_Rect{0, 0, 0, 0};
+    return was;
+}
+
+// Draws the notice over out, if there is one, where it stands on a picture placed at fit,
+// keeping what it covers; the area drawn, or an empty one.
+static SDL_Rect DrawNoticeOver(SDL_Surface *out, const SDL_Rect &fit)
+{
+    Presenter &p = presenter;
+    SDL_Rect at;
+    SDL_Surface *notice = PlaceNotice(fit, &at);
+    SDL_Rect whole = {0, 0, out->w, out->h};
+    SDL_Rect area;
+    if (notice == nullptr || !SDL_IntersectRect(&at, &whole, &area) ||
+        !MoveUnderNotice(out, area, true))
+        return SDL_Rect{0, 0, 0, 0};
+    SDL_Rect into = at;
+    if (SDL_BlitSurface(notice, nullptr, out, &into) != 0)
+        return SDL_Rect{0, 0, 0, 0};
+    p.noticeAt = area;
+    p.noticeSurface = out;
+    p.noticePixels = out->pixels;
+    p.noticePitch = out->pitch;
+    return area;
+}
+
+// On the CPU, straight into the pixels the window system shows: the notice's place put back,
+// what changed drawn, the notice drawn over it, and all of that sent at once, so that the
+// window never shows the frame without the notice in between.
 static bool DrawOnWindowSurface(const SDL_Surface *frame)
 {
-    SDL_Surface *out = SDL_GetWindowSurface(presenter.window);
+    Presenter &p = presenter;
+    SDL_Surface *out = SDL_GetWindowSurface(p.window);
     if (out == nullptr)
         return false;
     Uint32 format = out->format->format;
     bool eightBitChannels = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    if (eightBitChannels && out->w == presenter.frameWidth && out->h == presenter.frameHeight) {
-        presenter.scaledRows.valid = false;
-        return SendChangedRows(frame, out);
-    }
-    presenter.sentValid = false;
+    bool ownSize = eightBitChannels && out->w == p.frameWidth && out->h == p.frameHeight;
     int factor = 1;
-    SDL_Rect fit = PlaceFrame(out->w, out->h, &factor);
-    if (eightBitChannels)
-        return SendScaledRows(&presenter.scaledRows, presenter.window, frame, out, fit, factor,
-                              WindowPictureChanges());
-    presenter.scaledRows.valid = false;
-    // Some other depth: SDL's own scaled copy, less sharp but right.
-    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-    if (SDL_BlitScaled((SDL_Surface *)frame, nullptr, out, &fit) != 0)
+    SDL_Rect fit = ownSize ? SDL_Rect{0, 0, out->w, out->h} : PlaceFrame(out->w, out->h, &factor);
+    SDL_Rect putBack = PutBackUnderNotice(out);
+    // Separate runs of changed rows go as separate rectangles; past that, the last one grows.
+    // Two more: the notice's place as it was and as it is.
+    const int MOST_RECTS = 64;
+    SDL_Rect rects[MOST_RECTS + 2];
+    int count = 0;
+    bool whole = false;
+    if (ownSize) {
+        p.scaledRows.valid = false;
+        count = DrawChangedRows(frame, out, rects, MOST_RECTS);
+    } else if (eightBitChannels) {
+        p.sentValid = false;
+        count = DrawScaledRows(&p.scaledRows, p.window, frame, out, fit, factor,
+                               WindowPictureChanges(), rects, MOST_RECTS, &whole);
+    } else {
+        p.sentValid = false;
+        p.scaledRows.valid = false;
+        // Some other depth: SDL's own scaled copy, less sharp but right.
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        if (SDL_BlitScaled((SDL_Surface *)frame, nullptr, out, &fit) != 0)
+            return false;
+        whole = true;
+    }
+    if (count < 0)
         return false;
-    return SDL_UpdateWindowSurface(presenter.window) == 0;
+    for (const SDL_Rect &area : {putBack, DrawNoticeOver(out, fit)})
+        if (area.w > 0 && area.h > 0)
+            rects[count++] = area;
+    bool sent = whole ? SDL_UpdateWindowSurface(p.window) == 0
+                      : count == 0 || SDL_UpdateWindowSurfaceRects(p.window, rects, count) == 0;
+    if (!sent) {
+        p.sentValid = false;
+        p.scaledRows.valid = false;
+    }
+    return sent;
 }
 
 bool PresentFrame(SDL_Surface *frame, SDL_Palette *palette, bool counted)

@@ -1,12 +1,9 @@
-// scaled_rows.cpp -- enlarges and sends only the rows of a frame that changed since the one before
+// scaled_rows.cpp -- enlarges only the rows of a frame that changed since the one sent before
 #include "platform/video/scaled_rows.h"
 
 #include <SDL.h>
 
 #include <cstring>
-
-// Separate runs of changed output rows sent as separate rectangles; past that, the last one grows.
-#define MOST_RECTS 64
 
 // Whether output row y reads a changed frame row: the row it spreads, or either of the two it
 // blends across an edge between enlarged pixels (the second is the first where it blends none).
@@ -59,20 +56,20 @@ int ScaleChangedRows(ScaledRows *state, const uint16_t *frame, long framePitch, 
     return count;
 }
 
-bool SendScaledRows(ScaledRows *state, SDL_Window *window, const SDL_Surface *frame,
-                    SDL_Surface *out, const SDL_Rect &fit, int factor,
-                    unsigned long pictureChanges)
+int DrawScaledRows(ScaledRows *state, SDL_Window *window, const SDL_Surface *frame,
+                   SDL_Surface *out, const SDL_Rect &fit, int factor,
+                   unsigned long pictureChanges, SDL_Rect *rects, int most, bool *whole)
 {
     const SharpScaler &planned = state->scaler;
     uint32_t windowId = SDL_GetWindowID(window);
-    bool whole = !state->valid || state->windowId != windowId || state->surface != out ||
-                 state->pixels != out->pixels || state->surfaceWidth != out->w ||
-                 state->surfaceHeight != out->h || state->fitX != fit.x || state->fitY != fit.y ||
-                 planned.outWidth != fit.w || planned.outHeight != fit.h ||
-                 planned.factor != factor || state->pictureChanges != pictureChanges;
+    *whole = !state->valid || state->windowId != windowId || state->surface != out ||
+             state->pixels != out->pixels || state->surfaceWidth != out->w ||
+             state->surfaceHeight != out->h || state->fitX != fit.x || state->fitY != fit.y ||
+             planned.outWidth != fit.w || planned.outHeight != fit.h ||
+             planned.factor != factor || state->pictureChanges != pictureChanges;
     // Whatever happens from here, what was sent no longer matches until every changed row is.
     state->valid = false;
-    if (whole) {
+    if (*whole) {
         // The bars too: a surface made anew after a resize holds anything.
         SDL_Rect bars[4] = {{0, 0, out->w, fit.y},
                             {0, fit.y + fit.h, out->w, out->h - fit.y - fit.h},
@@ -91,25 +88,17 @@ bool SendScaledRows(ScaledRows *state, SDL_Window *window, const SDL_Surface *fr
         state->pictureChanges = pictureChanges;
     }
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)
-        return false;
+        return -1;
     uint32_t *at = (uint32_t *)((char *)out->pixels + (long)fit.y * out->pitch) + fit.x;
-    SDL_Rect rects[MOST_RECTS];
     int count = ScaleChangedRows(state, (const uint16_t *)frame->pixels, frame->pitch, frame->w,
-                                 frame->h, factor, whole, at, out->pitch, fit.w, fit.h, rects,
-                                 MOST_RECTS);
+                                 frame->h, factor, *whole, at, out->pitch, fit.w, fit.h, rects,
+                                 most);
     if (SDL_MUSTLOCK(out))
         SDL_UnlockSurface(out);
-    if (whole) {
-        if (SDL_UpdateWindowSurface(window) != 0)
-            return false;
-    } else if (count > 0) {
-        for (int i = 0; i < count; i++) {
-            rects[i].x += fit.x;
-            rects[i].y += fit.y;
-        }
-        if (SDL_UpdateWindowSurfaceRects(window, rects, count) != 0)
-            return false;
+    for (int i = 0; i < count; i++) {
+        rects[i].x += fit.x;
+        rects[i].y += fit.y;
     }
     state->valid = true;
-    return true;
+    return *whole ? 0 : count;
 }

@@ -1,4 +1,4 @@
-// scaled_rows.h -- enlarges and sends only the rows of a frame that changed since the one before
+// scaled_rows.h -- enlarges only the rows of a frame that changed since the one sent before
 #pragma once
 
 #include <cstdint>
@@ -40,10 +40,12 @@ int ScaleChangedRows(ScaledRows *state, const uint16_t *frame, long framePitch, 
                      int height, int factor, bool whole, uint32_t *out, long outPitch,
                      int outWidth, int outHeight, SDL_Rect *rects, int most);
 
-// Draws frame (5.6.5) sharp into the fit rectangle of window's 8.8.8 surface out and sends the
-// output rows that changed, or the whole surface with its black bars when state no longer holds
-// (pictureChanges is the window's count of what may have lost its picture). False when the
-// surface cannot be locked or updated.
-bool SendScaledRows(ScaledRows *state, SDL_Window *window, const SDL_Surface *frame,
-                    SDL_Surface *out, const SDL_Rect &fit, int factor,
-                    unsigned long pictureChanges);
+// Draws frame (5.6.5) sharp into the fit rectangle of window's 8.8.8 surface out: the output
+// rows that changed, or the whole surface with its black bars when state no longer holds
+// (pictureChanges is the window's count of what may have lost its picture). Fills rects, in
+// out's coordinates, with the areas to send (at most most of them) and returns how many, or
+// sets *whole when all of out must be sent; -1 when the surface cannot be locked. state then
+// takes what was drawn as sent: a caller whose send fails clears state->valid.
+int DrawScaledRows(ScaledRows *state, SDL_Window *window, const SDL_Surface *frame,
+                   SDL_Surface *out, const SDL_Rect &fit, int factor,
+                   unsigned long pictureChanges, SDL_Rect *rects, int most, bool *whole);

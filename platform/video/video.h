@@ -31,13 +31,24 @@ struct ShownPicture {
     long frame = 0;
 };
 
+// Where the program tells the player what came of a key they pressed ("Saved zaf-....png"): a
+// short line shown over the picture on the window for about two seconds, from the next present
+// on, and never drawn into the frames the sinks see. A later line takes the place of the one
+// shown. The board is the video's and outlives every run; it may be told from any thread, at
+// any time (a line told with no window to show it on is dropped).
+class NoticeBoard {
+public:
+    virtual ~NoticeBoard() = default;
+    virtual void Notice(const std::string &text) = 0;
+};
+
 // Sees what the window shows: a screenshot taker, the page that keeps the last frame.
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
     virtual void PictureShown(const ShownPicture &picture) = 0;
-    // The player pressed the screenshot key, F12.
-    virtual void ScreenshotAsked() {}
+    // The player pressed the screenshot key, F12; what came of it goes on notices, now or later.
+    virtual void ScreenshotAsked(NoticeBoard &notices) { (void)notices; }
 };
 
 // Keeps the window's size and place between games.

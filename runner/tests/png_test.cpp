@@ -1,4 +1,5 @@
-// png_test.cpp -- screenshots by file name: PNG or BMP, the same pixels in either
+// png_test.cpp -- screenshots by file name: PNG or BMP, the same pixels in either; the player's
+// key saves a PNG of its own each press and tells the player what came of it
 #include <SDL.h>
 #include <png.h>
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <sstream>
@@ -232,6 +235,25 @@ std::string ReadAll(const std::string &path)
     return text.str();
 }
 
+// The lines the player is told, in order; told from the saving thread.
+class HeardNotices : public NoticeBoard {
+public:
+    void Notice(const std::string &text) override
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        told_.push_back(text);
+    }
+    std::vector<std::string> Told()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return told_;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::string> told_;
+};
+
 class FullDiskTest : public ShotFolderTest, public testing::WithParamInterface<const char *> {};
 
 // The picture that does not fit leaves the file it would replace whole, no piece of itself, and
@@ -254,22 +276,51 @@ INSTANTIATE_TEST_SUITE_P(Table, FullDiskTest, testing::Values("png", "bmp"),
                              return std::string(info.param);
                          });
 
-// F12 on a full disk leaves no empty file in the screenshot folder.
-TEST_F(ShotFolderTest, TheKeyOnAFullDiskLeavesNoFile)
+// F12 on a full disk leaves no empty file in the screenshot folder, and tells the player why,
+// the path quoted.
+TEST_F(ShotFolderTest, TheKeyOnAFullDiskLeavesNoFileAndTellsWhy)
 {
     std::vector<uint16_t> pixels = Noise();
     ASSERT_EQ(0, mkdir((folder + "/zaf").c_str(), 0755));
     ASSERT_EQ(0, mkdir((folder + "/zaf/screenshots").c_str(), 0755));
     // Room for the messages captured below, not for the picture.
     ASSERT_NO_FATAL_FAILURE(FillDiskAt(2000));
+    HeardNotices notices;
     Screenshots shots({});
-    shots.ScreenshotAsked();
+    shots.ScreenshotAsked(notices);
     testing::internal::CaptureStderr();
     shots.PictureShown(Frame(1, pixels));
     EXPECT_TRUE(shots.AllSaved());
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, said.find("File too large")) << said;
     EXPECT_TRUE(Names(folder + "/zaf/screenshots").empty());
+    std::vector<std::string> told = notices.Told();
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(0u, told[0].find("Screenshot not saved: '" + folder + "/zaf/screenshots/zaf-"))
+        << told[0];
+    EXPECT_EQ(told[0].size() - std::string(".png': File too large").size(),
+              told[0].find(".png': File too large"))
+        << told[0];
+}
+
+// Each press is told the name its picture was saved under, once saved.
+TEST_F(ShotFolderTest, TheKeyTellsThePlayerTheNameOfEachPictureSaved)
+{
+    std::vector<uint16_t> pixels(64 * 64, 0x1234);
+    HeardNotices notices;
+    Screenshots shots({});
+    shots.ScreenshotAsked(notices);
+    shots.ScreenshotAsked(notices);
+    testing::internal::CaptureStderr();
+    shots.PictureShown(Frame(1, pixels));
+    EXPECT_TRUE(shots.AllSaved());
+    std::string said = testing::internal::GetCapturedStderr();
+    std::vector<std::string> names = Names(folder + "/zaf/screenshots");
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(2u, names.size()) << said;
+    std::vector<std::string> told = notices.Told();
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ((std::vector<std::string>{"Saved " + names[0], "Saved " + names[1]}), told);
 }
 
 // As a demo does not replace a read-only file, nor does a picture: the file is kept, the
@@ -356,17 +407,45 @@ INSTANTIATE_TEST_SUITE_P(Table, OutOfMemoryTest, testing::Values(
     MemoryCase{"BmpOnTheFramesThread", "bmp", TEST_THREAD}),
     [](const testing::TestParamInfo<MemoryCase> &info) { return std::string(info.param.name); });
 
+// The key's picture that memory runs out for is told to the player as well, and the next press
+// is saved.
+TEST_F(OutOfMemoryTest, TheKeysPictureIsToldToThePlayer)
+{
+    std::vector<uint16_t> pixels = Noise();
+    HeardNotices notices;
+    Screenshots shots({});
+    testing::internal::CaptureStderr();
+    shots.ScreenshotAsked(notices);
+    // The frame's copy fits, the encoding does not.
+    failFrom = 64 * 64 * 2 + 1;
+    shots.PictureShown(Frame(1, pixels));
+    for (int i = 0; i < 5000 && failedOn == NOWHERE; i++)
+        usleep(1000);
+    failFrom = SIZE_MAX;
+    shots.ScreenshotAsked(notices);
+    shots.PictureShown(Frame(2, pixels));
+    shots.AllSaved();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("zaf: cannot save a screenshot: out of memory\n"))
+        << said;
+    std::vector<std::string> names = Names(folder + "/zaf/screenshots");
+    ASSERT_EQ(1u, names.size()) << said;
+    EXPECT_EQ((std::vector<std::string>{"Screenshot not saved: out of memory", "Saved " + names[0]}),
+              notices.Told());
+}
+
 // Presses come faster than frames when play is slow: each is a picture of its own, and the
 // numbered pictures of the same frame are saved as well.
 TEST_F(ShotFolderTest, EveryPressIsAPictureOfItsOwn)
 {
     std::vector<uint16_t> pixels(64 * 64, 0x1234);
     Screenshots shots({{2, folder + "/two.bmp"}, {2, folder + "/two.png"}});
+    HeardNotices notices;
     for (int i = 0; i < 3; i++)
-        shots.ScreenshotAsked();
+        shots.ScreenshotAsked(notices);
     testing::internal::CaptureStderr();
     shots.PictureShown(Frame(1, pixels));
-    shots.ScreenshotAsked();
+    shots.ScreenshotAsked(notices);
     shots.PictureShown(Frame(2, pixels));
     EXPECT_TRUE(shots.AllSaved());
     std::string said = testing::internal::GetCapturedStderr();

@@ -76,7 +76,7 @@ TEST_P(HostTest, TakesEachSourceFromTheOptions)
     EXPECT_EQ(c.headless, host.sound.silent) << "nothing is heard where nothing is shown";
     EXPECT_EQ(!c.headless, host.video.windowed);
     EXPECT_EQ(c.headless, host.video.integerScaling);
-    EXPECT_FALSE(host.kernel.dataDir.empty());
+    EXPECT_FALSE(host.kernel.dataDirs.empty());
     TickSource *ticks = host.kernel.ticks;
     EXPECT_EQ(c.clock == SYSTEM_CLOCK, ticks == nullptr);
     EXPECT_EQ(c.clock == REPLAY_CLOCK, dynamic_cast<Replay *>(ticks) != nullptr);

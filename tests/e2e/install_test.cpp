@@ -1,5 +1,6 @@
 // install_test.cpp -- the installed program: everything lands under the prefix, and the game run
-// from another folder finds its pictures through the data search path
+// from another folder finds its pictures beside itself, under any prefix, or through the data
+// search path
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -55,6 +56,7 @@ protected:
         root = name;
         prefix = root + "/prefix";
         elsewhere = root + "/elsewhere";
+        program = prefix + "/bin/zaf";
         ASSERT_EQ(0, mkdir(elsewhere.c_str(), 0755));
     }
     void TearDown() override { std::system(("rm -rf " + root).c_str()); }
@@ -67,13 +69,13 @@ protected:
         return std::system(command.c_str());
     }
 
-    // Runs the installed game headless from the other folder with a clean environment but for
-    // env; its stderr goes into *said. The program's own HOME keeps the user's data out.
+    // Runs the installed game (program) headless from the other folder with a clean environment
+    // but for env; its stderr goes into *said. The program's own HOME keeps the user's data out.
     int RunInstalled(const std::string &env, const std::vector<std::string> &args,
                      std::string *said)
     {
         std::string command = "cd " + elsewhere + " && env -i PATH=/usr/bin:/bin HOME=" + root +
-                              " SDL_AUDIODRIVER=dummy " + env + " " + prefix + "/bin/zaf";
+                              " SDL_AUDIODRIVER=dummy " + env + " " + program;
         for (const std::string &arg : args)
             command += " '" + arg + "'";
         command += " 2> " + root + "/stderr";
@@ -83,6 +85,7 @@ protected:
     }
 
     std::string root, prefix, elsewhere;
+    std::string program;
 };
 
 TEST_F(InstallTest, PutsEverythingUnderThePrefixAndUnderDestDir)
@@ -110,9 +113,17 @@ TEST_F(InstallTest, PutsEverythingUnderThePrefixAndUnderDestDir)
     pclose(found);
 }
 
+// How the installed files are laid out for the run.
+enum Layout {
+    PREFIX_LAYOUT, // as `cmake --install --prefix` puts them: bin/zaf and share/zaf
+    DEBIAN_LAYOUT, // as Debian keeps games: /usr/games/zaf and /usr/share/games/zaf
+};
+
 struct DataPlace {
     const char *name;
-    // The environment that leads the game to the installed pictures (PREFIX is replaced).
+    Layout layout;
+    // The environment that leads the game to the installed pictures (PREFIX is replaced);
+    // empty: none, the game finds them beside itself.
     const char *env;
 };
 
@@ -121,15 +132,41 @@ void PrintTo(const DataPlace &place, std::ostream *out)
     *out << place.name;
 }
 
-class InstalledGame : public InstallTest, public testing::WithParamInterface<DataPlace> {};
+class InstalledGame : public InstallTest, public testing::WithParamInterface<DataPlace> {
+protected:
+    // Installs the build laid out as asked; program and prefix then name where it went. The
+    // Debian layout is staged under DESTDIR with the prefix /usr, and moved into the folders
+    // the package uses, as no root is needed for that.
+    void InstallAs(Layout layout)
+    {
+        if (layout == PREFIX_LAYOUT) {
+            ASSERT_EQ(0, Install("", prefix)) << ReadText(root + "/install.log");
+            return;
+        }
+        std::string staged = root + "/deb";
+        ASSERT_EQ(0, Install("DESTDIR=" + staged, "/usr")) << ReadText(root + "/install.log");
+        prefix = staged + "/usr";
+        ASSERT_EQ(0, std::system(("mkdir -p " + prefix + "/games " + prefix + "/share/games && mv " +
+                                  prefix + "/bin/zaf " + prefix + "/games/zaf && mv " + prefix +
+                                  "/share/zaf " + prefix + "/share/games/zaf && rmdir " + prefix +
+                                  "/bin")
+                                     .c_str()));
+        program = prefix + "/games/zaf";
+    }
+};
 
 TEST_P(InstalledGame, ReplaysFromAnotherFolderToTheKeptPictures)
 {
-    ASSERT_EQ(0, Install("", prefix)) << ReadText(root + "/install.log");
+    ASSERT_NO_FATAL_FAILURE(InstallAs(GetParam().layout));
     std::string env = GetParam().env;
     size_t at = env.find("PREFIX");
     if (at != std::string::npos)
         env.replace(at, 6, prefix);
+    // With no environment the system's data folders are looked in before the program's own:
+    // a copy there would answer for it.
+    for (const char *system : {"/usr/local/share/zaf", "/usr/share/zaf"})
+        if (env.empty() && access(system, F_OK) == 0)
+            GTEST_SKIP() << system << " holds a copy of the game's data";
     // A relative screenshot name means the folder the game was started from.
     std::string said;
     ASSERT_EQ(0, RunInstalled(env,
@@ -146,28 +183,32 @@ TEST_P(InstalledGame, ReplaysFromAnotherFolderToTheKeptPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, InstalledGame, testing::Values(
-    DataPlace{"ThroughXdgDataDirs", "XDG_DATA_DIRS=/nonexistent:PREFIX/share"},
-    DataPlace{"ThroughXdgDataHome", "XDG_DATA_HOME=PREFIX/share"},
-    DataPlace{"ThroughZafDataDir", "ZAF_DATA_DIR=PREFIX/share/zaf"}),
+    DataPlace{"BesideTheProgramUnderAnyPrefix", PREFIX_LAYOUT, ""},
+    DataPlace{"BesideTheProgramInDebiansLayout", DEBIAN_LAYOUT, ""},
+    DataPlace{"ThroughXdgDataDirs", PREFIX_LAYOUT, "XDG_DATA_DIRS=/nonexistent:PREFIX/share"},
+    DataPlace{"ThroughXdgDataHome", PREFIX_LAYOUT, "XDG_DATA_HOME=PREFIX/share"},
+    DataPlace{"ThroughZafDataDir", PREFIX_LAYOUT, "ZAF_DATA_DIR=PREFIX/share/zaf"}),
     [](const testing::TestParamInfo<DataPlace> &info) { return std::string(info.param.name); });
 
-TEST_F(InstallTest, PicturesFoundNowhereNameEveryPlaceTried)
+TEST_F(InstallTest, PicturesFoundNowhereNameEveryPlaceTriedOnce)
 {
     ASSERT_EQ(0, Install("", prefix)) << ReadText(root + "/install.log");
+    ASSERT_EQ(0, std::system(("rm -r " + prefix + "/share/zaf/image").c_str()));
     std::string said;
     std::string demo = root + "/empty.dem";
     std::ofstream(demo) << "zaf-demo 1\nstart-tick 1\n";
-    // The data folder compiled in is not this prefix, so without the environment's help the
-    // game finds nothing: it says so for each picture and plays on with them black.
+    // The pictures are gone from beside the program, and the folder compiled in is not this
+    // prefix: the game finds none, says once where it looked, and plays on with them black.
     ASSERT_EQ(0,
               RunInstalled("ZAF_DATA_DIR=" + root + "/none XDG_DATA_DIRS=/nonexistent/a:relative",
                            {"--headless", "--replay", demo}, &said))
         << said;
     EXPECT_NE(std::string::npos,
               said.find("zaf: image/cursor.bmp is in none of: the working directory, '" + root +
-                        "/none', '" + root + "/.local/share/zaf', '/nonexistent/a/zaf', '"
-                        ZAF_DATA_DIR "'\n"))
+                        "/none', '" + root + "/.local/share/zaf', '/nonexistent/a/zaf', '" +
+                        prefix + "/share/zaf', '" ZAF_DATA_DIR "'\n"))
         << said;
+    EXPECT_EQ(said.find(" is in none of: "), said.rfind(" is in none of: ")) << "one line: " << said;
     EXPECT_NE(std::string::npos,
               said.find("zaf: warning: cannot read the picture image/prochee/fon_back02.bmp"))
         << said;

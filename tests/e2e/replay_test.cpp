@@ -1,10 +1,11 @@
 // replay_test.cpp -- demos replayed headless match their kept pictures; a recorded game replays
-// to the same pictures; the player's screenshot and full-screen keys
+// to the same pictures; the player's screenshot key, its notice, and the full-screen key
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -216,6 +217,134 @@ TEST_F(LiveTest, EveryF12PressIsSavedHoweverFastTheyCome)
     EXPECT_EQ(20u, saved.size()) << "stderr: " << game.Stderr();
     EXPECT_TRUE(game.Running());
 }
+
+// Where the F12 notice is looked for: the screen, and whether the game covers it or plays in a
+// window (placed in the middle: there is no window manager).
+struct NoticeScreen {
+    const char *name;
+    const char *screen;
+    int width;
+    int height;
+    bool windowed;
+};
+
+void PrintTo(const NoticeScreen &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class F12NoticeTest : public LiveTest, public testing::WithParamInterface<NoticeScreen> {
+protected:
+    // The files F12 saved, sorted by name, as the time they were taken.
+    std::vector<std::string> Saved()
+    {
+        std::vector<std::string> saved;
+        if (DIR *d = opendir((dir + "/zaf/screenshots").c_str())) {
+            while (dirent *entry = readdir(d))
+                if (entry->d_name[0] != '.')
+                    saved.push_back(dir + "/zaf/screenshots/" + entry->d_name);
+            closedir(d);
+        }
+        std::sort(saved.begin(), saved.end());
+        return saved;
+    }
+};
+
+// The pixels of an area that differ between two pictures of the same size.
+int DifferIn(const Picture &a, const Picture &b, int left, int top, int width, int height)
+{
+    int differ = 0;
+    for (int y = top; y < top + height; y++)
+        for (int x = left; x < left + width; x++)
+            differ += std::memcmp(a.At(x, y), b.At(x, y), 3) != 0;
+    return differ;
+}
+
+// The notice shows in the picture's lower left corner from just after the press, only there,
+// for about two seconds, and then the picture is whole again; a picture saved while it shows
+// does not hold it.
+TEST_P(F12NoticeTest, ShowsOnTheScreenForAboutTwoSecondsAndNotInThePicturesSaved)
+{
+    const NoticeScreen &c = GetParam();
+    XServer screen(c.screen);
+    ASSERT_TRUE(screen.Ready());
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    std::vector<std::string> args;
+    if (c.windowed)
+        args.push_back("--window");
+    Game game(&screen, args);
+    // The picture on the screen: the window's own size, or the frame's shape filling the height.
+    int width = c.windowed ? 1024 : c.height * 4 / 3, height = c.windowed ? 768 : c.height;
+    int left = (c.width - width) / 2, top = (c.height - height) / 2;
+    // Where the notice stands, and a part of the picture it must not touch (the sky above the
+    // cursor); nothing moves in either while the button is up.
+    const int lowLeft = left, lowTop = top + height * 5 / 6, lowWidth = width / 2;
+    const int lowHeight = height - height * 5 / 6, skyHeight = height * 2 / 5;
+    Picture before;
+    for (int i = 0; i < 100 && game.Running(); i++) {
+        SleepMs(100);
+        before = Screenshot(screen);
+        if (!before.Empty() && before.At(left + width / 2, top + height / 4)[2] > 0)
+            break;
+    }
+    ASSERT_EQ(c.width, before.width) << game.Stderr();
+    // Settled before the key: two pictures in a row the same in both parts, so that nothing
+    // but the notice can tell the picture after the key from this one.
+    bool settled = false;
+    for (int i = 0; i < 50 && !settled; i++) {
+        SleepMs(200);
+        Picture again = Screenshot(screen);
+        ASSERT_EQ(c.width, again.width) << game.Stderr();
+        settled = DifferIn(before, again, lowLeft, lowTop, lowWidth, lowHeight) == 0 &&
+                  DifferIn(before, again, left, top, width, skyHeight) == 0;
+        before = again;
+    }
+    ASSERT_TRUE(settled) << "the picture keeps changing with the button up";
+
+    ASSERT_EQ(0, RunCommand(screen, "xdotool key F12"));
+    Picture during;
+    for (int i = 0; i < 30; i++) {
+        during = Screenshot(screen);
+        if (DifferIn(before, during, lowLeft, lowTop, lowWidth, lowHeight) > 300)
+            break;
+        SleepMs(100);
+    }
+    ASSERT_GT(DifferIn(before, during, lowLeft, lowTop, lowWidth, lowHeight), 300)
+        << "no notice on the screen; stderr: " << game.Stderr();
+    EXPECT_EQ(0, DifferIn(before, during, left, top, width, skyHeight));
+
+    // Pressed again while the notice shows: the picture saved then has none either.
+    auto pressed = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, RunCommand(screen, "xdotool key F12"));
+    std::vector<std::string> saved;
+    for (int i = 0; i < 50 && (saved = Saved()).size() < 2; i++)
+        SleepMs(100);
+    ASSERT_EQ(2u, saved.size()) << game.Stderr();
+    Picture first = ReadAnyPicture(saved[0]);
+    Picture second = ReadAnyPicture(saved[1]);
+    ASSERT_EQ(1024, first.width);
+    ASSERT_EQ(1024, second.width);
+    // All but the middle, where the cursor turns between its two pictures.
+    EXPECT_EQ(0, DifferIn(first, second, 0, 0, 1024, 360));
+    EXPECT_EQ(0, DifferIn(first, second, 0, 420, 1024, 348));
+
+    // Gone, two seconds or a little more after the last press.
+    bool gone = false;
+    while (!gone && std::chrono::steady_clock::now() - pressed < std::chrono::seconds(8)) {
+        SleepMs(100);
+        gone = DifferIn(before, Screenshot(screen), lowLeft, lowTop, lowWidth, lowHeight) == 0;
+    }
+    auto took = std::chrono::steady_clock::now() - pressed;
+    EXPECT_TRUE(gone) << "the notice stays";
+    EXPECT_GE(took, std::chrono::seconds(2)) << "the notice went early";
+    EXPECT_TRUE(game.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, F12NoticeTest, testing::Values(
+    NoticeScreen{"FullScreenAtTheGamesSize", "1024x768x24", 1024, 768, false},
+    NoticeScreen{"FullScreenEnlarged", "1920x1080x24", 1920, 1080, false},
+    NoticeScreen{"InAWindow", "1280x1024x24", 1280, 1024, true}),
+    [](const testing::TestParamInfo<NoticeScreen> &info) { return std::string(info.param.name); });
 
 // A shown replay plays at the game's pace, a frame every 30 ms, to the same pictures as a
 // headless one; it holds nothing (the pointer goes where it is sent) and Escape ends it.

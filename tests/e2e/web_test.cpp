@@ -1,5 +1,6 @@
 // web_test.cpp -- the browser's build, run headless by node, replays each demo to the very
-// pictures the native program makes, and to the kept ones
+// pictures the native program makes, and to the kept ones, and refuses what the native program
+// refuses
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,12 +41,14 @@ std::string Quote(const std::string &text)
     return quoted + "'";
 }
 
-// The browser's program under node, from the source folder (where image/ is); its exit status.
-int RunWeb(const std::vector<std::string> &args, const std::string &errPath)
+// The browser's program under node, from cwd (by default the source folder, where image/ is),
+// stopped after seconds; its exit status (124 when stopped).
+int RunWeb(const std::vector<std::string> &args, const std::string &errPath,
+           const std::string &cwd = SourceDir(), int seconds = 600)
 {
     // Node 20's own fetch confuses this emscripten's start-up code.
-    std::string command = "cd " + Quote(SourceDir()) +
-                          " && timeout 600 node --no-experimental-fetch " +
+    std::string command = "cd " + Quote(cwd) + " && timeout " + std::to_string(seconds) +
+                          " node --no-experimental-fetch " +
                           Quote(std::string(ZAF_WEB_BUILD_DIR) + "/node/zaf.js");
     for (const std::string &arg : args)
         command += " " + Quote(arg);
@@ -145,5 +149,71 @@ TEST(WebMessages, AForgedPathIsSaidAsTheNativeProgramSaysIt)
     EXPECT_EQ(std::string::npos, webSaid.find('\x1B')) << webSaid;
     EXPECT_EQ(webSaid.size() - 1, webSaid.find('\n')) << "one line: " << webSaid;
 }
+
+// What a run is pointed at that is not a regular file: a FIFO with no writer, which an open that
+// may wait would wait on for ever, or a device.
+enum Misplaced { FIFO_AS_REPLAY, FIFO_AS_PICTURE, DEVICE_AS_REPLAY };
+
+struct NotRegular {
+    const char *name;
+    Misplaced what;
+};
+
+void PrintTo(const NotRegular &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WebNotRegular : public testing::TestWithParam<NotRegular> {
+protected:
+    void SetUp() override
+    {
+        dir = "/tmp/zaf-e2e-web-kind-" + std::to_string(getpid());
+        ASSERT_EQ(0, std::system(("rm -rf " + Quote(dir) + " && mkdir -p " + Quote(dir) +
+                                  " && cp -r " + Quote(SourceDir() + "/image") + " " + Quote(dir))
+                                     .c_str()));
+        std::ofstream(dir + "/empty.dem") << "zaf-demo 1\nstart-tick 1\n";
+    }
+    void TearDown() override { std::system(("rm -rf " + Quote(dir)).c_str()); }
+
+    std::string dir;
+};
+
+// Both programs, run from a folder of pictures, say the same and end with the same status, and
+// the browser's at once: it used to wait on the FIFO until killed.
+TEST_P(WebNotRegular, IsRefusedAtOnceAsTheNativeProgramRefusesIt)
+{
+    std::vector<std::string> args = {"--headless", "--replay", dir + "/empty.dem"};
+    std::string fifo;
+    switch (GetParam().what) {
+    case FIFO_AS_REPLAY:
+        fifo = dir + "/demo.fifo";
+        args[2] = fifo;
+        break;
+    case FIFO_AS_PICTURE:
+        fifo = dir + "/image/cursor.bmp";
+        ASSERT_EQ(0, std::remove(fifo.c_str()));
+        break;
+    case DEVICE_AS_REPLAY:
+        args[2] = "/dev/zero";
+        break;
+    }
+    if (!fifo.empty())
+        ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    Game native(nullptr, args, dir);
+    int nativeStatus = native.WaitExit(30000);
+    std::string nativeSaid = native.Stderr();
+    ASSERT_NE(-1, nativeStatus) << "the native program waits: " << nativeSaid;
+    EXPECT_NE(std::string::npos, nativeSaid.find("not a regular file")) << nativeSaid;
+    std::string errPath = dir + "/web.err";
+    EXPECT_EQ(nativeStatus, RunWeb(args, errPath, dir, 30)) << ReadText(errPath);
+    EXPECT_EQ(nativeSaid, ReadText(errPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WebNotRegular, testing::Values(
+    NotRegular{"AFifoAsTheReplay", FIFO_AS_REPLAY},
+    NotRegular{"AFifoInPlaceOfAPicture", FIFO_AS_PICTURE},
+    NotRegular{"ADeviceAsTheReplay", DEVICE_AS_REPLAY}),
+    [](const testing::TestParamInfo<NotRegular> &info) { return std::string(info.param.name); });
 
 } // namespace
