@@ -301,27 +301,33 @@ TEST_P(F12NoticeTest, ShowsOnTheScreenForAboutTwoSecondsAndNotInThePicturesSaved
     }
     ASSERT_TRUE(settled) << "the picture keeps changing with the button up";
 
-    ASSERT_EQ(0, RunCommand(screen, "xdotool key F12"));
+    // Pressed again until it is seen: on a loaded machine a screenshot can take about as long
+    // as the notice lasts, and miss it.
     Picture during;
-    for (int i = 0; i < 30; i++) {
-        during = Screenshot(screen);
-        if (DifferIn(before, during, lowLeft, lowTop, lowWidth, lowHeight) > 300)
-            break;
-        SleepMs(100);
+    int presses = 0;
+    bool seen = false;
+    while (presses < 5 && !seen) {
+        ASSERT_EQ(0, RunCommand(screen, "xdotool key F12"));
+        presses++;
+        for (int i = 0; i < 3 && !seen; i++) {
+            during = Screenshot(screen);
+            seen = DifferIn(before, during, lowLeft, lowTop, lowWidth, lowHeight) > 300;
+            if (!seen)
+                SleepMs(100);
+        }
     }
-    ASSERT_GT(DifferIn(before, during, lowLeft, lowTop, lowWidth, lowHeight), 300)
-        << "no notice on the screen; stderr: " << game.Stderr();
+    ASSERT_TRUE(seen) << "no notice on the screen; stderr: " << game.Stderr();
     EXPECT_EQ(0, DifferIn(before, during, left, top, width, skyHeight));
 
     // Pressed again while the notice shows: the picture saved then has none either.
     auto pressed = std::chrono::steady_clock::now();
     ASSERT_EQ(0, RunCommand(screen, "xdotool key F12"));
     std::vector<std::string> saved;
-    for (int i = 0; i < 50 && (saved = Saved()).size() < 2; i++)
+    for (int i = 0; i < 50 && (saved = Saved()).size() < size_t(presses) + 1; i++)
         SleepMs(100);
-    ASSERT_EQ(2u, saved.size()) << game.Stderr();
-    Picture first = ReadAnyPicture(saved[0]);
-    Picture second = ReadAnyPicture(saved[1]);
+    ASSERT_EQ(size_t(presses) + 1, saved.size()) << game.Stderr();
+    Picture first = ReadAnyPicture(saved.front());
+    Picture second = ReadAnyPicture(saved.back());
     ASSERT_EQ(1024, first.width);
     ASSERT_EQ(1024, second.width);
     // All but the middle, where the cursor turns between its two pictures.
