@@ -26,6 +26,7 @@
 #include "platform/host.h"
 #include "platform/winbase.h"
 #include "platform/winuser.h"
+#include "tests/support/test_process.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -644,20 +645,6 @@ TEST_F(DemoRunTest, APartFileLeftByAKilledRunIsNeverWrittenOver)
     EXPECT_EQ("a letter\n", ReadOut("/out.dem.part"));
 }
 
-// Every name in the folder, hidden ones too, in order.
-std::vector<std::string> Names(const std::string &folder)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(folder.c_str())) {
-        while (dirent *entry = readdir(d))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.push_back(entry->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One recorder a file: a second run recording to the file while the first runs is refused,
 // before the first's first frame as after it, and leaves nothing of its own; the first's demo
 // then goes in place whole, and once it has, the file may be recorded again.
@@ -681,7 +668,7 @@ TEST_F(DemoRunTest, ASecondRunRecordingTheSameFileIsRefusedWhileTheFirstRuns)
                   error);
         EXPECT_EQ(0, second.Finish(0));
         EXPECT_EQ(before, ReadOut("/out.dem.part"));
-        EXPECT_EQ((std::vector<std::string>{"out.dem.part"}), Names(folder));
+        EXPECT_EQ((std::vector<std::string>{"out.dem.part"}), FolderNames(folder));
     }
     EXPECT_EQ(0, Finish(0));
     std::string text = ReadOut();

@@ -10,20 +10,9 @@
 #include <string>
 
 #include "runner/end_signals.h"
+#include "tests/support/test_process.h"
 
 namespace {
-
-// Runs body in a child process, which exits with its result, so that a signal the code fails
-// to catch kills the child and not the tests; how the child ended.
-int InChild(const std::function<int()> &body)
-{
-    pid_t child = fork();
-    if (child == 0)
-        _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
 
 struct EndSignal {
     const char *name;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runner/file_keeper.h"
+#include "tests/support/test_process.h"
 
 namespace {
 
@@ -99,18 +100,7 @@ protected:
     }
 
     // Every name in the folder, hidden ones too, in order.
-    std::vector<std::string> Names()
-    {
-        std::vector<std::string> names;
-        if (DIR *d = opendir(folder.c_str())) {
-            while (dirent *entry = readdir(d))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                    names.push_back(entry->d_name);
-            closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() { return FolderNames(folder); }
 
     mode_t ModeOf(const std::string &path)
     {

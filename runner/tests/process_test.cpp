@@ -15,19 +15,9 @@
 #include <vector>
 
 #include "runner/process.h"
+#include "tests/support/test_process.h"
 
 namespace {
-
-// Runs body in a child process, which exits with its result; how the child ended.
-int InChild(const std::function<int()> &body)
-{
-    pid_t child = fork();
-    if (child == 0)
-        _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
 
 struct Closed {
     const char *name;

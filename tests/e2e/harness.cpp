@@ -232,10 +232,18 @@ Companion::Companion(const XServer &server, const std::vector<std::string> &args
 
 Companion::~Companion()
 {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+    if (pid <= 0)
+        return;
+    // evilwm notes SIGTERM and acts on it only at its next X event, which an idle screen may
+    // never send: a companion still there after two seconds is killed.
+    kill(pid, SIGTERM);
+    for (int waited = 0; waited < 2000; waited += 10) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        SleepMs(10);
     }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 std::string CommandOutput(const XServer &server, const std::string &command)
