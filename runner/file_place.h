@@ -1,5 +1,6 @@
 // file_place.h -- the steps of keeping a file that the browser's file systems take their own
-// way: syncing, giving a name only where none is, and marking a file in use
+// way: syncing, giving a name only where none is, marking a file in use, and telling whether a
+// name is still the open file's
 #pragma once
 
 #include <string>
@@ -19,3 +20,6 @@ bool RenameIfFree(const std::string &aside, const std::string &path);
 // descriptor of this opening is closed. False only when another opening holds it; where the
 // file system keeps no locks, every opening gets it.
 bool LockFile(int file);
+
+// True when path names the open file itself, and not another file put in its place.
+bool IsFileAt(int file, const std::string &path);

@@ -4,6 +4,7 @@
 #include "runner/file_place.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,4 +40,13 @@ bool RenameIfFree(const std::string &aside, const std::string &path)
 bool LockFile(int)
 {
     return true;
+}
+
+// The page's files are its own run's alone, so the name is the file's while it is there. The
+// descriptor cannot say otherwise: emscripten's fstat looks the file up again by the name it was
+// opened under, which the file no longer has once it is renamed.
+bool IsFileAt(int, const std::string &path)
+{
+    struct stat named = {};
+    return stat(path.c_str(), &named) == 0;
 }

@@ -76,14 +76,6 @@ static std::string WhyPartKept(const std::string &part)
 }
 
 // Whether the open file is the one path names now.
-static bool IsFileAt(int file, const std::string &path)
-{
-    struct stat opened = {};
-    struct stat named = {};
-    return fstat(file, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 // Times the part file's name is tried again when the file there went between two looks at it
 // (a run that finished renamed it away): each is another run come or gone.
 static const int PART_TRIES = 100;
