@@ -175,6 +175,13 @@ protected:
         SleepMs(800);
     }
 
+    // Ends the game as a player does: Escape in its window, looked for again first.
+    void PressEscape(Game &game)
+    {
+        WaitForWindow(game);
+        Run("xdotool windowfocus --sync " + windowId + " key Escape");
+    }
+
     Geometry WindowGeometry(const std::string &id)
     {
         Geometry g;
@@ -476,7 +483,7 @@ TEST_P(ComeBackTest, F11PutsTheWindowExactlyWhereItWasLeft)
         Run("xdotool windowsize --sync " + windowId + " 800 600 windowmove --sync " + windowId +
             " 200 150 sleep 0.5");
         left = WindowGeometry(windowId);
-        game.Signal(SIGTERM);
+        PressEscape(game);
         ASSERT_EQ(0, game.WaitExit(3000)) << game.Stderr();
         kept = KeptPlace();
     }
@@ -488,7 +495,7 @@ TEST_P(ComeBackTest, F11PutsTheWindowExactlyWhereItWasLeft)
     Geometry back = WaitForWindow(again);
     EXPECT_EQ(left, back) << "left at " << left << ", back at " << back;
     EXPECT_EQ(back.x - 1, FrameGeometry(windowId).x) << "framed again, in evilwm's border";
-    again.Signal(SIGTERM);
+    PressEscape(again);
     ASSERT_EQ(0, again.WaitExit(3000)) << again.Stderr();
     EXPECT_EQ(kept, KeptPlace()) << "kept the same";
     EXPECT_EQ("", again.Stderr());
