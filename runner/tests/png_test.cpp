@@ -23,6 +23,7 @@
 
 #include "runner/screenshot.h"
 #include "runner/shots.h"
+#include "tests/support/test_process.h"
 
 namespace {
 
@@ -198,19 +199,6 @@ protected:
         ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     }
 
-    // Every name in the folder, hidden ones too.
-    std::vector<std::string> Names(const std::string &in)
-    {
-        std::vector<std::string> names;
-        if (DIR *d = opendir(in.c_str())) {
-            while (dirent *entry = readdir(d))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                    names.push_back(entry->d_name);
-            closedir(d);
-        }
-        return names;
-    }
-
     std::string folder;
     struct rlimit limitBefore = {};
     void (*signalBefore)(int) = nullptr;
@@ -268,7 +256,7 @@ TEST_P(FullDiskTest, LeavesTheOldFileWholeAndNoLitter)
     EXPECT_FALSE(WriteScreenshot(path, pixels.data(), 64, 64, 128, &error));
     EXPECT_EQ("'" + path + "': File too large", error);
     EXPECT_EQ("the picture before", ReadAll(path));
-    EXPECT_EQ(std::vector<std::string>{"shot." + std::string(GetParam())}, Names(folder));
+    EXPECT_EQ(std::vector<std::string>{"shot." + std::string(GetParam())}, FolderNames(folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FullDiskTest, testing::Values("png", "bmp"),
@@ -293,7 +281,7 @@ TEST_F(ShotFolderTest, TheKeyOnAFullDiskLeavesNoFileAndTellsWhy)
     EXPECT_TRUE(shots.AllSaved());
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, said.find("File too large")) << said;
-    EXPECT_TRUE(Names(folder + "/zaf/screenshots").empty());
+    EXPECT_TRUE(FolderNames(folder + "/zaf/screenshots").empty());
     std::vector<std::string> told = notices.Told();
     ASSERT_EQ(1u, told.size());
     EXPECT_EQ(0u, told[0].find("Screenshot not saved: '" + folder + "/zaf/screenshots/zaf-"))
@@ -315,7 +303,7 @@ TEST_F(ShotFolderTest, TheKeyTellsThePlayerTheNameOfEachPictureSaved)
     shots.PictureShown(Frame(1, pixels));
     EXPECT_TRUE(shots.AllSaved());
     std::string said = testing::internal::GetCapturedStderr();
-    std::vector<std::string> names = Names(folder + "/zaf/screenshots");
+    std::vector<std::string> names = FolderNames(folder + "/zaf/screenshots");
     std::sort(names.begin(), names.end());
     ASSERT_EQ(2u, names.size()) << said;
     std::vector<std::string> told = notices.Told();
@@ -397,7 +385,7 @@ TEST_P(OutOfMemoryTest, CostsThatPictureOnlyAndIsSaidByName)
               testing::internal::GetCapturedStderr());
     EXPECT_EQ(GetParam().where, failedOn.load()) << "where memory ran out";
     EXPECT_EQ(std::vector<std::string>{"next." + std::string(GetParam().extension)},
-              Names(folder));
+              FolderNames(folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OutOfMemoryTest, testing::Values(
@@ -428,7 +416,7 @@ TEST_F(OutOfMemoryTest, TheKeysPictureIsToldToThePlayer)
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, said.find("zaf: cannot save a screenshot: out of memory\n"))
         << said;
-    std::vector<std::string> names = Names(folder + "/zaf/screenshots");
+    std::vector<std::string> names = FolderNames(folder + "/zaf/screenshots");
     ASSERT_EQ(1u, names.size()) << said;
     EXPECT_EQ((std::vector<std::string>{"Screenshot not saved: out of memory", "Saved " + names[0]}),
               notices.Told());
@@ -449,7 +437,7 @@ TEST_F(ShotFolderTest, EveryPressIsAPictureOfItsOwn)
     shots.PictureShown(Frame(2, pixels));
     EXPECT_TRUE(shots.AllSaved());
     std::string said = testing::internal::GetCapturedStderr();
-    std::vector<std::string> names = Names(folder + "/zaf/screenshots");
+    std::vector<std::string> names = FolderNames(folder + "/zaf/screenshots");
     EXPECT_EQ(4u, names.size()) << said;
     for (const std::string &name : names)
         EXPECT_EQ(0, name.find("zaf-")) << name;
